@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** A play head whose tempo a test can set; no tempo at all when it holds none. */
+class TestPlayHead final : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override;
+
+    juce::Optional<double> bpm = 120.0;
+    bool hasPosition = true;
+};
+
+/** The built Dorvane.vst3, loaded through JUCE's own VST3 hosting as a host loads it. Every
+    check of what a host sees goes through this class, so a new check is a few lines of a test.
+*/
+class HostedPlugin
+{
+public:
+    explicit HostedPlugin (double sampleRate = 48000.0, int blockSize = 512);
+
+    static juce::File bundle();
+    static juce::PluginDescription describe();
+
+    juce::AudioPluginInstance& plugin() { return *instance; }
+    const juce::PluginDescription& description() const { return desc; }
+
+    /** The parameters as the host lists them. */
+    juce::Array<juce::AudioProcessorParameter*> parameters() const { return instance->getParameters(); }
+    juce::AudioProcessorParameter& parameter (int hostIndex) const;
+    juce::AudioProcessorParameter& parameterNamed (const juce::String& name) const;
+
+    /** Sets a parameter as a host does, by its normalised value. */
+    void setNormalised (const juce::String& name, float normalised);
+
+    void prepare (double sampleRate, int blockSize);
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void process (juce::AudioBuffer<float>& buffer);
+
+    juce::MemoryBlock saveState();
+    void restoreState (const juce::MemoryBlock& state);
+
+    TestPlayHead playHead;
+
+private:
+    juce::PluginDescription desc;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+/** The module's factory, read straight through its exported entry point. */
+struct FactoryClass
+{
+    juce::String category, name;
+};
+
+struct FactoryInfo
+{
+    juce::String vendor;
+    std::vector<FactoryClass> classes;
+};
+
+FactoryInfo readFactory();
