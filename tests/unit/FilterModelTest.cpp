@@ -319,6 +319,51 @@ TEST (FilterModelTest, MS20LaterLimitsOnlyTheLowPassAndBandPassOutputs)
     EXPECT_GT (peakOf (0, 1), 1.5f);
 }
 
+TEST (FilterModelTest, SettingsThatScaleWithResonanceOrColourVanishAtZero)
+{
+    struct Case
+    {
+        const char* label;
+        FilterModelType model;
+        float resonance;
+        std::function<void (FilterParams&)> a, b;   // two settings that must give the same output
+    };
+
+    const Case cases[] {
+        { "Moog compensation at resonance 0", FilterModelType::Moog, 0.0f,
+          [] (FilterParams& p) { p.moogCompensate = false; }, [] (FilterParams& p) { p.moogCompensate = true; } },
+        { "MS-20 Shared and Split at resonance 0", FilterModelType::MS20, 0.0f,
+          [] (FilterParams& p) { p.ms20ResMode = 0; }, [] (FilterParams& p) { p.ms20ResMode = 1; } },
+        { "MS-20 Later's feedback at resonance 0", FilterModelType::MS20, 0.0f,
+          [] (FilterParams& p) { p.ms20ResMode = 0; p.ms20Character = 1; }, [] (FilterParams& p) { p.ms20ResMode = 1; p.ms20Character = 1; } },
+    };
+
+    const auto signal = noise (3000, 0.8f);
+
+    for (const auto& c : cases)
+    {
+        for (int type = 0; type < 3; ++type)
+        {
+            auto pa = busyParams (type), pb = busyParams (type);
+            c.a (pa);
+            c.b (pb);
+
+            EXPECT_EQ (runFresh (c.model, 96000.0, signal, 2000.0f, c.resonance, pa),
+                       runFresh (c.model, 96000.0, signal, 2000.0f, c.resonance, pb)) << c.label << ", type " << type;
+        }
+    }
+
+    // Colour 0 returns the low-pass state itself, while the tilt keeps tracking it.
+    FilterParams plain;
+    ARPFilter arp;
+    arp.prepare (96000.0, 512);
+
+    for (auto x : signal)
+        ASSERT_EQ (arp.process (x, 2000.0f, 0.5f, plain), arp.s4);
+
+    EXPECT_NE (arp.tilt, 0.0f);
+}
+
 TEST (FilterModelTest, ArpBandPassAndHighPassLeaveTheLowPassStageAlone)
 {
     const auto signal = noise (2000, 0.7f);
