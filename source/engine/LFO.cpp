@@ -1,0 +1,91 @@
+#include "engine/LFO.h"
+
+#include "engine/ChoiceCodes.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr double minimumBpm = 20.0;
+    constexpr double minimumPeriodSeconds = 0.001;
+
+    // One generator per thread, seeded on the thread's first draw, so that instances running
+    // on different audio threads never share generator state.
+    juce::Random& threadRandom()
+    {
+        thread_local juce::Random random;
+        return random;
+    }
+} // namespace
+
+void LFO::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    reset();
+}
+
+void LFO::setBpm (double newBpm)
+{
+    bpm = newBpm > minimumBpm ? newBpm : minimumBpm;
+}
+
+void LFO::setParameters (float rateHz, bool sync, int divisionIndex, int shapeIndex,
+                         float newDepth, float phaseDegrees)
+{
+    depth = newDepth;
+    shape = shapeIndex;
+    phaseOffset = phaseDegrees / 360.0f;
+
+    const auto rate = sync ? getSyncedRateHz (divisionIndex) : rateHz;
+    phaseIncrement = (float) ((double) rate / sampleRate);
+}
+
+float LFO::getNextSample()
+{
+    auto p = std::fmod (phase + phaseOffset, 1.0f);
+
+    if (p < 0.0f)
+        p += 1.0f;
+
+    const auto value = getShapeValue (p, shape);
+
+    phase += phaseIncrement;
+
+    if (phase >= 1.0f)
+    {
+        previousRandom = currentRandom;
+        phase -= 1.0f;
+        currentRandom = 2.0f * threadRandom().nextFloat() - 1.0f;
+    }
+
+    return value * depth;
+}
+
+float LFO::getSyncedRateHz (int divisionIndex) const
+{
+    const auto index = (size_t) std::clamp (divisionIndex, 0, 11);
+    const auto periodSeconds = (syncDivisionTable[index] * 4.0) / (bpm / 60.0);
+    return (float) (1.0 / std::max (periodSeconds, minimumPeriodSeconds));
+}
+
+float LFO::getShapeValue (float p, int shapeIndex) const
+{
+    switch (shapeIndex)
+    {
+        case (int) LFOShape::Sine:          return std::sin (6.2831855f * p);
+        case (int) LFOShape::Triangle:      return std::abs (p - 0.5f) * 4.0f - 1.0f;
+        case (int) LFOShape::Saw:           return (p + p) - 1.0f;
+        case (int) LFOShape::Square:        return p < 0.5f ? 1.0f : -1.0f;
+        case (int) LFOShape::SampleAndHold: return currentRandom;
+        case (int) LFOShape::SmoothRandom:  return (3.0f - (p + p)) * (p * p) * (currentRandom - previousRandom) + previousRandom;
+        default:                            return 0.0f;
+    }
+}
+
+void LFO::reset()
+{
+    phase = 0.0f;
+}
