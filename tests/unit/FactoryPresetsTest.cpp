@@ -57,9 +57,11 @@ TEST_F (FactoryPresetsTest, AMarkerOfThisVersionOrLaterKeepsWhatTheUserDidToTheS
         ASSERT_TRUE (presetFile ("07 - Envelope Pluck").deleteFile());
         ASSERT_TRUE (presetFile ("02 - Warm LP").replaceWithText ("changed"));
         ASSERT_TRUE (marker().replaceWithText (text, false, false, nullptr));
+        const auto before = filesBelow (presetPath());
 
         makeProcessor();
 
+        EXPECT_EQ (filesBelow (presetPath()), before);
         EXPECT_FALSE (presetFile ("07 - Envelope Pluck").exists());
         EXPECT_EQ (presetFile ("02 - Warm LP").loadFileAsString(), "changed");
         EXPECT_EQ (marker().loadFileAsString(), text);
