@@ -2,6 +2,7 @@
 
 #include "engine/ParamIDs.h"
 #include "engine/ParameterLayout.h"
+#include "presets/ParameterState.h"
 
 namespace
 {
@@ -12,7 +13,8 @@ VelafonAudioProcessor::VelafonAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
+      apvts (*this, nullptr, "PARAMETERS", createParameterLayout()),
+      presetManager (apvts)
 {
 }
 
@@ -105,12 +107,29 @@ void VelafonAudioProcessor::changeProgramName (int /*index*/, const juce::String
 {
 }
 
-void VelafonAudioProcessor::getStateInformation (juce::MemoryBlock& /*destData*/)
+void VelafonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    auto state = apvts.copyState();
+    presetManager.storeToState (state);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
 }
 
-void VelafonAudioProcessor::setStateInformation (const void* /*data*/, int /*sizeInBytes*/)
+void VelafonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    const auto state = juce::ValueTree::fromXml (*xml);
+
+    if (! state.isValid())
+        return;
+
+    ParameterState::replace (apvts, state);
+    presetManager.restoreFromState (state);
 }
 
 bool VelafonAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "presets/PresetManager.h"
+
 /** The plug-in's audio processor: owns the parameter tree and every piece of engine state. */
 class VelafonAudioProcessor final : public juce::AudioProcessor
 {
@@ -35,6 +37,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState apvts;
+    PresetManager presetManager;
 
 private:
     friend struct ProcessorTestAccess;

@@ -98,6 +98,28 @@ void HostedPlugin::restoreState (const juce::MemoryBlock& state)
     instance->setStateInformation (state.getData(), (int) state.getSize());
 }
 
+juce::MemoryBlock HostedPlugin::componentState (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock bytes;
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            bytes.fromBase64Encoding (component->getAllSubText());
+
+    return bytes;
+}
+
+juce::MemoryBlock HostedPlugin::hostStateWithComponent (const juce::MemoryBlock& componentBytes)
+{
+    // The layout in which JUCE's VST3 host keeps a plug-in's state.
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (componentBytes.toBase64Encoding());
+
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (state, hostState);
+    return hostState;
+}
+
 FactoryInfo readFactory()
 {
     auto library = HostedPlugin::bundle().getChildFile ("Contents")

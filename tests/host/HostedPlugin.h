@@ -41,6 +41,14 @@ public:
     juce::MemoryBlock saveState();
     void restoreState (const juce::MemoryBlock& state);
 
+    /** The bytes that the plug-in's component wrote into a saved host state: the plug-in's own
+        chunk followed by the wrapper's trailer. Empty when the state holds none.
+    */
+    static juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+
+    /** A host state that hands exactly these bytes to the plug-in's component. */
+    static juce::MemoryBlock hostStateWithComponent (const juce::MemoryBlock& componentBytes);
+
     TestPlayHead playHead;
 
 private:

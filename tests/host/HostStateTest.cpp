@@ -1,0 +1,221 @@
+#include "ExpectedFactoryPresets.h"
+#include "ExpectedParameters.h"
+#include "HostedPlugin.h"
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    /** Where a host would see a plain value on its 0 to 1 scale. */
+    double normalised (const expected::Parameter& p, double plain)
+    {
+        switch (p.kind)
+        {
+            case expected::Kind::Float:  return std::pow ((plain - p.start) / (p.end - p.start), p.skew);
+            case expected::Kind::Choice: return plain / double (p.items.size() - 1);
+            case expected::Kind::Bool:   return plain;
+        }
+
+        return 0.0;
+    }
+
+    /** A random value that the parameter can hold exactly: on its step grid, or an item. */
+    double randomPlain (const expected::Parameter& p, juce::Random& random)
+    {
+        switch (p.kind)
+        {
+            case expected::Kind::Float:
+            {
+                const auto steps = (int) std::floor ((p.end - p.start) / p.interval);
+                return p.start + p.interval * random.nextInt (steps + 1);
+            }
+            case expected::Kind::Choice: return random.nextInt ((int) p.items.size());
+            case expected::Kind::Bool:   return random.nextBool() ? 1.0 : 0.0;
+        }
+
+        return 0.0;
+    }
+
+    /** The processor's own XML inside a saved host state. */
+    std::unique_ptr<juce::XmlElement> pluginXml (const juce::MemoryBlock& hostState)
+    {
+        const auto chunk = HostedPlugin::componentState (hostState);
+        return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    }
+
+    /** A host state whose component chunk holds exactly this XML, as the processor writes it. */
+    juce::MemoryBlock hostStateWith (const juce::XmlElement& xml)
+    {
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (xml, chunk);
+        return HostedPlugin::hostStateWithComponent (chunk);
+    }
+
+    std::vector<float> hostValues (HostedPlugin& host)
+    {
+        std::vector<float> values;
+
+        for (size_t i = 0; i < expected::parameters().size(); ++i)
+            values.push_back (host.parameter ((int) i).getValue());
+
+        return values;
+    }
+} // namespace
+
+class HostStateTest : public ::testing::Test
+{
+protected:
+    juce::File presetFolder() const
+    {
+        return juce::File (home.path().string()).getChildFile (".config/VA-Viduda/Velafon/Presets");
+    }
+
+    TemporaryHome home;
+};
+
+TEST_F (HostStateTest, CreatingThePluginInstallsTheFactorySetAndItsStateNamesInit)
+{
+    HostedPlugin host;
+
+    for (const auto& preset : expected::factoryPresets())
+        EXPECT_TRUE (presetFolder().getChildFile (preset.name + ".kvpreset").existsAsFile()) << preset.name;
+
+    EXPECT_EQ (presetFolder().getChildFile (".factory_version").loadFileAsString(), "2");
+
+    const auto xml = pluginXml (host.saveState());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Init");
+    EXPECT_EQ (xml->getNumChildElements(), 57);
+}
+
+TEST_F (HostStateTest, EveryValueAndThePresetNameReachAFreshInstanceAndSaveAgainByteForByte)
+{
+    const auto& table = expected::parameters();
+    HostedPlugin a;
+
+    // Name the state as a project saved with a preset current would.
+    auto named = pluginXml (a.saveState());
+    ASSERT_NE (named, nullptr);
+    named->setAttribute ("presetName", "My Round Trip");
+    a.restoreState (hostStateWith (*named));
+
+    juce::Random random (2024);
+    std::vector<double> set;
+
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        set.push_back (normalised (table[i], randomPlain (table[i], random)));
+        a.parameter ((int) i).setValueNotifyingHost ((float) set.back());
+    }
+
+    const auto saved = a.saveState();
+
+    HostedPlugin b;
+    b.restoreState (saved);
+
+    const auto restored = hostValues (b);
+
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_NEAR (restored[i], set[i], 1.0e-5) << table[i].id;
+
+    const auto xml = pluginXml (b.saveState());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "My Round Trip");
+    EXPECT_EQ (b.saveState(), saved);
+}
+
+TEST_F (HostStateTest, GarbageTruncatedAndEmptyChunksChangeNothing)
+{
+    const auto& table = expected::parameters();
+    HostedPlugin host;
+    juce::Random random (5);
+
+    for (size_t i = 0; i < table.size(); ++i)
+        host.parameter ((int) i).setValueNotifyingHost ((float) normalised (table[i], randomPlain (table[i], random)));
+
+    const auto baseline = host.saveState();
+
+    // Once through a restore, so the host reads back the values as the plug-in holds them.
+    host.restoreState (baseline);
+    ASSERT_EQ (host.saveState(), baseline);
+    const auto valuesBefore = hostValues (host);
+    const auto chunk = HostedPlugin::componentState (baseline);
+    ASSERT_GT (chunk.getSize(), 100u);
+
+    // The plug-in's chunk alone, without the wrapper's trailer, cut short.
+    const auto plugin = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (plugin, nullptr);
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (*plugin, own);
+
+    juce::MemoryBlock garbage (700);
+    juce::Random (11).fillBitsRandomly (garbage.getData(), garbage.getSize());
+    garbage[0] = 0;
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] {
+        { "empty", {} },
+        { "garbage", garbage },
+        { "header only", juce::MemoryBlock (own.getData(), 8) },
+        { "truncated", juce::MemoryBlock (own.getData(), own.getSize() / 2) },
+        { "truncated with the trailer", juce::MemoryBlock (chunk.getData(), chunk.getSize() / 2) },
+    };
+
+    for (const auto& [what, bytes] : cases)
+    {
+        SCOPED_TRACE (what);
+        host.restoreState (HostedPlugin::hostStateWithComponent (bytes));
+        EXPECT_EQ (hostValues (host), valuesBefore);
+        EXPECT_EQ (host.saveState(), baseline);
+    }
+}
+
+TEST_F (HostStateTest, ANanInAChunkGivesThatParameterItsDefault)
+{
+    HostedPlugin host;
+    host.setNormalised ("Cutoff", 0.9f);
+    host.setNormalised ("Resonance", 0.9f);
+
+    auto xml = pluginXml (host.saveState());
+    ASSERT_NE (xml, nullptr);
+    xml->getChildByAttribute ("id", "cutoff")->setAttribute ("value", "nan");
+    xml->getChildByAttribute ("id", "resonance")->setAttribute ("value", "0.5");
+    host.restoreState (hostStateWith (*xml));
+
+    const auto& cutoff = expected::parameters()[7];
+    ASSERT_STREQ (cutoff.id, "cutoff");
+    EXPECT_NEAR (host.parameterNamed ("Cutoff").getValue(), expected::normalisedDefault (cutoff), 1.0e-6);
+    EXPECT_NEAR (host.parameterNamed ("Resonance").getValue(), 0.5, 1.0e-6);
+}
+
+TEST_F (HostStateTest, AFactoryPresetRecalledThroughTheHostShowsItsSettings)
+{
+    HostedPlugin host;
+    const auto& preset = expected::factoryPresets()[2];
+    ASSERT_EQ (preset.name, "03 - Acid Squelch");
+
+    // A project that was saved with this preset loaded.
+    auto xml = juce::parseXML (presetFolder().getChildFile (preset.name + ".kvpreset"));
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("presetName", preset.name);
+    host.restoreState (hostStateWith (*xml));
+
+    const auto& table = expected::parameters();
+
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        auto plain = (double) table[i].defaultValue;
+
+        for (const auto& [id, value] : preset.overrides)
+            if (id == table[i].id)
+                plain = value;
+
+        EXPECT_NEAR (host.parameter ((int) i).getValue(), normalised (table[i], plain), 1.0e-5) << table[i].id;
+    }
+
+    const auto saved = pluginXml (host.saveState());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), juce::String (preset.name));
+}
