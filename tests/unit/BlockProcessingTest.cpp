@@ -106,8 +106,8 @@ TEST (BlockProcessing, BypassFreezesEnvelopesLfosAndFiltersButStillTakesMidi)
     const auto first = signals::noise (2, blockSize, 0.5f, 1);
     const auto last = signals::noise (2, blockSize, 0.5f, 2);
 
-    process (interrupted, *std::make_unique<juce::AudioBuffer<float>> (first));
-    process (straight, *std::make_unique<juce::AudioBuffer<float>> (first));
+    processed (interrupted, first);
+    processed (straight, first);
 
     setPlain (interrupted, ParamIDs::bypass, 1.0f);
     for (int i = 0; i < 5; ++i)
@@ -234,7 +234,7 @@ TEST (BlockProcessing, CutoffSumOfOneRaisesTheCutoffBySixOctaves)
     silence.clear();
     process (p, silence, single (juce::MidiMessage::controllerEvent (1, 1, 127)));
 
-    const auto passband = toneLevelDb (p, 50.0);
+    const auto passband = toneLevelDb (p, 400.0);
     EXPECT_NEAR (toneLevelDb (p, 6400.0) - passband, -6.02, 0.3);
 }
 
