@@ -1,8 +1,13 @@
+#include "TemporaryHome.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
 int main (int argc, char** argv)
 {
+    // A processor writes its factory presets when it is built: keep them out of the user's folder.
+    TemporaryHome home;
+
     juce::ScopedJuceInitialiser_GUI juce;
     ::benchmark::Initialize (&argc, argv);
 

@@ -7,7 +7,72 @@
 namespace
 {
     constexpr double smoothingSeconds = 0.02;
-}
+
+    constexpr float velocityScale = 1.0f / 127.0f;
+    constexpr double defaultBpm = 120.0;
+
+    constexpr float followerRise = 0.01f;
+    constexpr float followerFall = 0.0001f;
+    constexpr float gateThreshold = 0.01f;
+
+    constexpr float cutoffOctavesPerUnit = 6.0f;
+    constexpr float driveDbPerUnit = 24.0f;
+    constexpr float mixPercentPerUnit = 100.0f;
+    constexpr float ms20HzPerUnit = 10000.0f;
+
+    constexpr int modelFadeLength = 64;
+    constexpr float modelFadeStep = 1.0f / (float) modelFadeLength;
+
+    constexpr float driveBias = 0.18f;
+    constexpr float softClipGain = 1.2f;
+    constexpr float dcBlockerCoefficient = 0.9975f;
+    constexpr float outputLimit = 10.0f;
+
+    // Computed once for the whole process.
+    const float driveBiasOffset = std::tanh (driveBias);
+    const float softClipNormalisation = 1.0f / std::tanh (softClipGain);
+
+    void prepareChannel (FilterChannel& channel, double sampleRate, int maxBlock)
+    {
+        channel.lastOut = 0.0f;
+        channel.dcX1 = 0.0f;
+        channel.dcY1 = 0.0f;
+        channel.prevIn = 0.0f;
+
+        const auto filterRate = 2.0 * sampleRate;
+        const auto filterBlock = 2 * maxBlock;
+
+        channel.semFilter.prepare (filterRate, filterBlock);
+        channel.arpFilter.prepare (filterRate, filterBlock);
+        channel.moogFilter.prepare (filterRate, filterBlock);
+        channel.ms20Filter.prepare (filterRate, filterBlock);
+
+        // Two sections of a fourth-order Butterworth low-pass at 0.45 times the host rate.
+        const auto corner = (float) (0.45 * sampleRate);
+        using Coefficients = juce::dsp::IIR::Coefficients<float>;
+        channel.decimationFilter1.coefficients = Coefficients::makeLowPass (filterRate, corner, 0.5411961f);
+        channel.decimationFilter2.coefficients = Coefficients::makeLowPass (filterRate, corner, 1.3065629f);
+        channel.decimationFilter1.reset();
+        channel.decimationFilter2.reset();
+    }
+
+    // Clears what a non-finite value has poisoned, so the channel's wet path recovers at once.
+    void recoverChannel (FilterChannel& channel, int model)
+    {
+        channel.modelFor (model).reset();
+        channel.lastOut = 0.0f;
+        channel.dcX1 = 0.0f;
+        channel.dcY1 = 0.0f;
+        channel.prevIn = 0.0f;
+        channel.decimationFilter1.reset();
+        channel.decimationFilter2.reset();
+    }
+
+    float finiteOrZero (float x) noexcept
+    {
+        return std::isfinite (x) ? x : 0.0f;
+    }
+} // namespace
 
 VelafonAudioProcessor::VelafonAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -20,6 +85,11 @@ VelafonAudioProcessor::VelafonAudioProcessor()
 
 VelafonAudioProcessor::~VelafonAudioProcessor() = default;
 
+float VelafonAudioProcessor::rawValue (const char* parameterId) const
+{
+    return apvts.getRawParameterValue (parameterId)->load();
+}
+
 const juce::String VelafonAudioProcessor::getName() const
 {
     return "Velafon";
@@ -29,10 +99,10 @@ void VelafonAudioProcessor::resetSmoother (juce::SmoothedValue<float>& smoother,
                                            double sampleRate)
 {
     smoother.reset (sampleRate, smoothingSeconds);
-    smoother.setCurrentAndTargetValue (apvts.getRawParameterValue (parameterId)->load());
+    smoother.setCurrentAndTargetValue (rawValue (parameterId));
 }
 
-void VelafonAudioProcessor::prepareToPlay (double sampleRate, int /*maximumExpectedSamplesPerBlock*/)
+void VelafonAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     currentSampleRate = sampleRate;
 
@@ -48,15 +118,269 @@ void VelafonAudioProcessor::prepareToPlay (double sampleRate, int /*maximumExpec
     resetSmoother (semModeMorphSmoother, ParamIDs::semModeMorph, sampleRate);
     resetSmoother (semBpLevelSmoother,   ParamIDs::semBpLevel,   sampleRate);
     resetSmoother (env1AmountSmoother,   ParamIDs::env1Amount,   sampleRate);
+
+    env1.prepare (sampleRate);
+    env2.prepare (sampleRate);
+    lfo1.prepare (sampleRate);
+    lfo2.prepare (sampleRate);
+
+    for (auto& channel : filterChannels)
+        prepareChannel (channel, sampleRate, maximumExpectedSamplesPerBlock);
+
+    followerLevel = 0.0f;
+    gateOpen = false;
+    modelFadeCounter = 0;
+
+    dryBuffer.setSize ((int) filterChannels.size(), juce::jmax (1, maximumExpectedSamplesPerBlock));
 }
 
 void VelafonAudioProcessor::releaseResources()
 {
 }
 
-void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& /*buffer*/, juce::MidiBuffer& /*midiMessages*/)
+void VelafonAudioProcessor::readModSlotParameters()
 {
-    // Audio passes through unchanged until the filter path is in place.
+    struct SlotIds { const char* source; const char* dest; const char* amount; const char* enabled; };
+
+    static constexpr SlotIds slotIds[] {
+        { ParamIDs::mod1Source, ParamIDs::mod1Dest, ParamIDs::mod1Amount, ParamIDs::mod1Enabled },
+        { ParamIDs::mod2Source, ParamIDs::mod2Dest, ParamIDs::mod2Amount, ParamIDs::mod2Enabled },
+        { ParamIDs::mod3Source, ParamIDs::mod3Dest, ParamIDs::mod3Amount, ParamIDs::mod3Enabled },
+        { ParamIDs::mod4Source, ParamIDs::mod4Dest, ParamIDs::mod4Amount, ParamIDs::mod4Enabled },
+    };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& ids = slotIds[i];
+        modMatrix.setSlot (i,
+                           (int) rawValue (ids.source),
+                           (int) rawValue (ids.dest),
+                           rawValue (ids.amount),
+                           rawValue (ids.enabled) > 0.5f);
+    }
+}
+
+void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    // Only the raw bytes are read: building a MidiMessage could allocate for a long SysEx.
+    for (const auto metadata : midiMessages)
+    {
+        if (metadata.numBytes < 3)
+            continue;
+
+        const auto status = metadata.data[0] & 0xf0;
+
+        if (status == 0x90 && metadata.data[2] != 0)
+            velocity.store ((float) metadata.data[2] * velocityScale);
+        else if (status == 0xb0 && metadata.data[1] == 1)
+            modWheel.store ((float) metadata.data[2] / 127.0f);
+    }
+
+    inputGainSmoother.setTargetValue (rawValue (ParamIDs::inputGain));
+    outputGainSmoother.setTargetValue (rawValue (ParamIDs::outputGain));
+    mixSmoother.setTargetValue (rawValue (ParamIDs::mix));
+    driveSmoother.setTargetValue (rawValue (ParamIDs::drive));
+    cutoffSmoother.setTargetValue (rawValue (ParamIDs::cutoff));
+    resonanceSmoother.setTargetValue (rawValue (ParamIDs::resonance));
+    arpColorSmoother.setTargetValue (rawValue (ParamIDs::arpColor));
+    ms20HpCutoffSmoother.setTargetValue (rawValue (ParamIDs::ms20HpCutoff));
+    ms20LpCutoffSmoother.setTargetValue (rawValue (ParamIDs::ms20LpCutoff));
+    semModeMorphSmoother.setTargetValue (rawValue (ParamIDs::semModeMorph));
+    semBpLevelSmoother.setTargetValue (rawValue (ParamIDs::semBpLevel));
+    env1AmountSmoother.setTargetValue (rawValue (ParamIDs::env1Amount));
+
+    env1.setParameters (rawValue (ParamIDs::env1Attack), rawValue (ParamIDs::env1Decay),
+                        rawValue (ParamIDs::env1Sustain), rawValue (ParamIDs::env1Release));
+    env2.setParameters (rawValue (ParamIDs::env2Attack), rawValue (ParamIDs::env2Decay),
+                        rawValue (ParamIDs::env2Sustain), rawValue (ParamIDs::env2Release));
+
+    auto bpm = defaultBpm;
+
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto hostBpm = position->getBpm())
+                bpm = *hostBpm;
+
+    lfo1.setBpm (bpm);
+    lfo2.setBpm (bpm);
+
+    lfo1.setParameters (rawValue (ParamIDs::lfo1Rate), rawValue (ParamIDs::lfo1Sync) > 0.5f,
+                        (int) rawValue (ParamIDs::lfo1SyncDiv), (int) rawValue (ParamIDs::lfo1Shape),
+                        rawValue (ParamIDs::lfo1Depth), rawValue (ParamIDs::lfo1Phase));
+    lfo2.setParameters (rawValue (ParamIDs::lfo2Rate), rawValue (ParamIDs::lfo2Sync) > 0.5f,
+                        (int) rawValue (ParamIDs::lfo2SyncDiv), (int) rawValue (ParamIDs::lfo2Shape),
+                        rawValue (ParamIDs::lfo2Depth), rawValue (ParamIDs::lfo2Phase));
+
+    readModSlotParameters();
+
+    const auto model = (int) rawValue (ParamIDs::filterModel);
+
+    // Bypassed: the audio leaves untouched and every piece of state stays where it was.
+    if (rawValue (ParamIDs::bypass) > 0.5f)
+        return;
+
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    // Only a block larger than the prepared size can make this allocate.
+    dryBuffer.setSize (juce::jmax (numChannels, dryBuffer.getNumChannels()),
+                       juce::jmax (numSamples, dryBuffer.getNumSamples()), false, false, true);
+
+    float peak = 0.0f;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        dryBuffer.copyFrom (ch, 0, buffer, ch, 0, numSamples);
+        peak = juce::jmax (peak, buffer.getMagnitude (ch, 0, numSamples));
+    }
+
+    inputPeak.store (peak);
+
+    processSamples (buffer, model);
+
+    peak = 0.0f;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        peak = juce::jmax (peak, buffer.getMagnitude (ch, 0, numSamples));
+
+    outputPeak.store (peak);
+}
+
+void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, int model)
+{
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) filterChannels.size());
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto inputGainDb = inputGainSmoother.getNextValue();
+        const auto outputGainDb = outputGainSmoother.getNextValue();
+        const auto smoothedMix = mixSmoother.getNextValue();
+        const auto smoothedDrive = driveSmoother.getNextValue();
+        const auto smoothedCutoff = cutoffSmoother.getNextValue();
+        const auto smoothedResonance = resonanceSmoother.getNextValue();
+        const auto env1Amount = env1AmountSmoother.getNextValue();
+
+        const auto inGain = juce::Decibels::decibelsToGain (inputGainDb);
+        const auto outGain = juce::Decibels::decibelsToGain (outputGainDb);
+
+        // Envelope follower and the input gate that drives both envelopes.
+        float inputLevel = 0.0f;
+
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            inputLevel = juce::jmax (inputLevel, std::abs (inGain * finiteOrZero (buffer.getSample (ch, n))));
+
+        const auto followerCoefficient = inputLevel > followerLevel ? followerRise : followerFall;
+        followerLevel = (inputLevel - followerLevel) * followerCoefficient + followerLevel;
+
+        const auto open = followerLevel > gateThreshold;
+
+        if (open != gateOpen)
+        {
+            gateOpen = open;
+            env1.setGate (open);
+            env2.setGate (open);
+        }
+
+        ModSourceValues sources;
+        sources.env1 = env1.getNextSample();
+        sources.env2 = env2.getNextSample();
+        sources.lfo1 = lfo1.getNextSample();
+        sources.lfo2 = lfo2.getNextSample();
+        sources.follower = followerLevel;
+        sources.velocity = velocity.load();
+        sources.modWheel = modWheel.load();
+
+        const auto sums = modMatrix.apply (sources);
+
+        const auto cutoffHz = juce::jlimit (20.0f, 20000.0f,
+                                            smoothedCutoff * std::exp2 (sources.env1 * env1Amount * cutoffOctavesPerUnit
+                                                                        + sums.cutoff * cutoffOctavesPerUnit));
+        const auto resonance = juce::jlimit (0.0f, 1.0f, smoothedResonance + sums.resonance);
+        const auto driveDb = juce::jlimit (0.0f, 24.0f, sums.drive * driveDbPerUnit + smoothedDrive);
+        const auto mixPercent = juce::jlimit (0.0f, 100.0f, sums.mix * mixPercentPerUnit + smoothedMix);
+        const auto semMorph = juce::jlimit (0.0f, 1.0f, semModeMorphSmoother.getNextValue() + sums.semMode);
+        const auto semBpLevel = semBpLevelSmoother.getNextValue();
+        const auto ms20HpHz = juce::jlimit (20.0f, 20000.0f, sums.ms20Hp * ms20HzPerUnit + ms20HpCutoffSmoother.getNextValue());
+        const auto ms20LpHz = juce::jlimit (20.0f, 20000.0f, sums.ms20Lp * ms20HzPerUnit + ms20LpCutoffSmoother.getNextValue());
+        const auto arpColor = arpColorSmoother.getNextValue();
+        const auto driveGain = std::pow (10.0f, 0.05f * driveDb);
+        const auto wet = mixPercent / 100.0f;
+
+        FilterParams params;
+        params.arpColor = arpColor;
+        params.moogCompensate = rawValue (ParamIDs::moogCompensate) > 0.5f;
+        params.ms20HpHz = ms20HpHz;
+        params.ms20LpHz = ms20LpHz;
+        params.ms20ResMode = (int) rawValue (ParamIDs::ms20ResMode);
+        params.ms20Character = (int) rawValue (ParamIDs::ms20Character);
+        params.semMorph = semMorph;
+        params.semBpLevel = semBpLevel;
+        params.driveNorm = driveDb / 24.0f;
+        params.filterType = (int) rawValue (ParamIDs::filterType);
+
+        if (model != currentModel)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                filterChannels[(size_t) ch].modelFor (model).reset();
+
+            modelFadeCounter = modelFadeLength;
+            currentModel = model;
+        }
+
+        const auto driveNormalisation = 1.0f / std::sqrt (0.5f * driveGain + 0.5f);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto& channel = filterChannels[(size_t) ch];
+            auto& filter = channel.modelFor (model);
+
+            params.spread = numChannels == 1 ? 1.0f : (ch == 0 ? 0.985f : 1.015f);
+
+            const auto s = finiteOrZero (inGain * finiteOrZero (buffer.getSample (ch, n)));
+            const float subSamples[] { (s + channel.prevIn) * 0.5f, s };
+            channel.prevIn = s;
+
+            float w = 0.0f;
+            bool poisoned = false;
+
+            for (const auto u : subSamples)
+            {
+                const auto shaped = (std::tanh (driveGain * u + driveBias) - driveBiasOffset) * driveNormalisation;
+                auto y = filter.process (shaped, cutoffHz, resonance, params);
+                poisoned = poisoned || ! std::isfinite (y);
+
+                if (modelFadeCounter > 0)
+                {
+                    const auto a = 1.0f - (float) modelFadeCounter * modelFadeStep;
+                    y = (1.0f - a) * channel.lastOut + y * a;
+                }
+
+                channel.lastOut = y;
+                y = std::tanh (softClipGain * y) * softClipNormalisation;
+                w = channel.decimationFilter2.processSample (channel.decimationFilter1.processSample (y));
+            }
+
+            auto out = (w - channel.dcX1) + dcBlockerCoefficient * channel.dcY1;
+            channel.dcX1 = w;
+            channel.dcY1 = out;
+
+            if (poisoned || ! std::isfinite (out))
+            {
+                recoverChannel (channel, model);
+                out = 0.0f;
+            }
+
+            out = juce::jlimit (-outputLimit, outputLimit, out);
+
+            buffer.setSample (ch, n, (dryBuffer.getSample (ch, n) * (1.0f - wet) + out * wet) * outGain);
+        }
+
+        if (modelFadeCounter > 0)
+            --modelFadeCounter;
+    }
 }
 
 double VelafonAudioProcessor::getTailLengthSeconds() const

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "engine/EnvelopeGenerator.h"
+#include "engine/FilterChannel.h"
+#include "engine/LFO.h"
+#include "engine/ModMatrix.h"
+#include "presets/PresetManager.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "presets/PresetManager.h"
+#include <array>
+#include <atomic>
 
 /** The plug-in's audio processor: owns the parameter tree and every piece of engine state. */
 class VelafonAudioProcessor final : public juce::AudioProcessor
@@ -39,10 +46,17 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     PresetManager presetManager;
 
+    /** Largest absolute input and output sample of the last processed block, for the meters. */
+    std::atomic<float> inputPeak { 0.0f };
+    std::atomic<float> outputPeak { 0.0f };
+
 private:
     friend struct ProcessorTestAccess;
 
+    float rawValue (const char* parameterId) const;
     void resetSmoother (juce::SmoothedValue<float>& smoother, const char* parameterId, double sampleRate);
+    void readModSlotParameters();
+    void processSamples (juce::AudioBuffer<float>& buffer, int model);
 
     juce::SmoothedValue<float> inputGainSmoother;
     juce::SmoothedValue<float> outputGainSmoother;
@@ -56,6 +70,22 @@ private:
     juce::SmoothedValue<float> semModeMorphSmoother;
     juce::SmoothedValue<float> semBpLevelSmoother;
     juce::SmoothedValue<float> env1AmountSmoother;
+
+    std::array<FilterChannel, 2> filterChannels;
+    EnvelopeGenerator env1;
+    EnvelopeGenerator env2;
+    float followerLevel = 0.0f;
+    bool gateOpen = false;
+    LFO lfo1;
+    LFO lfo2;
+    ModMatrix modMatrix;
+    std::atomic<float> velocity { 1.0f };
+    std::atomic<float> modWheel { 0.0f };
+    int currentModel = 0;
+    int modelFadeCounter = 0;
+
+    // The block's input as it arrived, for the dry part of the mix; sized in prepareToPlay.
+    juce::AudioBuffer<float> dryBuffer;
 
     double currentSampleRate = 44100.0;
 

@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include "ExpectedParameters.h"
+
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <stdexcept>
@@ -66,6 +68,11 @@ juce::AudioProcessorParameter& HostedPlugin::parameterNamed (const juce::String&
 void HostedPlugin::setNormalised (const juce::String& name, float normalised)
 {
     parameterNamed (name).setValueNotifyingHost (normalised);
+}
+
+void HostedPlugin::set (const char* id, float plain)
+{
+    parameter (expected::hostIndex (id)).setValueNotifyingHost (expected::normalised (id, plain));
 }
 
 void HostedPlugin::prepare (double sampleRate, int blockSize)

@@ -34,6 +34,10 @@ public:
     /** Sets a parameter as a host does, by its normalised value. */
     void setNormalised (const juce::String& name, float normalised);
 
+    /** Sets a parameter by its host index, found from its ID, with a plain value in its unit
+        (an item index for a choice, 0 or 1 for a switch). */
+    void set (const char* id, float plain);
+
     void prepare (double sampleRate, int blockSize);
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void process (juce::AudioBuffer<float>& buffer);

@@ -1,6 +1,8 @@
 #include "ExpectedParameters.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace
 {
@@ -126,4 +128,33 @@ std::string expected::defaultText (const Parameter& p)
     }
 
     return {};
+}
+
+int expected::hostIndex (const std::string& id)
+{
+    const auto& rows = parameters();
+
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (id == rows[i].id)
+            return (int) i;
+
+    throw std::out_of_range ("no parameter " + id);
+}
+
+float expected::normalised (const std::string& id, float plain)
+{
+    const auto& p = parameters()[(size_t) hostIndex (id)];
+
+    switch (p.kind)
+    {
+        case Kind::Float:
+        {
+            const auto proportion = std::clamp ((plain - p.start) / (p.end - p.start), 0.0f, 1.0f);
+            return std::pow (proportion, p.skew);
+        }
+        case Kind::Choice: return plain / float (p.items.size() - 1);
+        case Kind::Bool:   return plain > 0.5f ? 1.0f : 0.0f;
+    }
+
+    return 0.0f;
 }

@@ -29,4 +29,10 @@ namespace expected
 
     /** The text a host shows for the default value. */
     std::string defaultText (const Parameter& p);
+
+    /** Position in host order of the parameter with this ID. */
+    int hostIndex (const std::string& id);
+
+    /** A plain value (unit value, item index, 0 or 1) on the 0 to 1 scale a host uses. */
+    float normalised (const std::string& id, float plain);
 } // namespace expected

@@ -1,17 +1,6 @@
-#include "engine/VelafonAudioProcessor.h"
+#include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
-
-struct ProcessorTestAccess
-{
-    static std::vector<juce::SmoothedValue<float>*> smoothers (VelafonAudioProcessor& p)
-    {
-        return { &p.inputGainSmoother, &p.outputGainSmoother, &p.mixSmoother, &p.driveSmoother,
-                 &p.cutoffSmoother, &p.resonanceSmoother, &p.arpColorSmoother, &p.ms20HpCutoffSmoother,
-                 &p.ms20LpCutoffSmoother, &p.semModeMorphSmoother, &p.semBpLevelSmoother,
-                 &p.env1AmountSmoother };
-    }
-};
 
 namespace
 {
