@@ -1,5 +1,6 @@
 #include "engine/VelafonAudioProcessor.h"
 
+#include "engine/FilterParams.h"
 #include "engine/ParamIDs.h"
 #include "engine/ParameterLayout.h"
 #include "presets/ParameterState.h"
@@ -198,8 +199,8 @@ void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     auto bpm = defaultBpm;
 
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
             if (const auto hostBpm = position->getBpm())
                 bpm = *hostBpm;
 

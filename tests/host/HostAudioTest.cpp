@@ -143,6 +143,10 @@ TEST (HostAudio, OutputGainScalesTheWholeOutput)
 
 TEST (HostAudio, LowPassAtLowCutoffPassesLowTonesAndStopsHighOnesForEveryModel)
 {
+    // Poles of each model's low-pass: two two-pole stages, a four-pole ladder, one saturating
+    // one-pole stage, one state-variable section.
+    const int poles[] { 4, 4, 1, 2 };
+
     for (int model = 0; model < 4; ++model)
     {
         SCOPED_TRACE (modelNames[model]);
@@ -152,9 +156,9 @@ TEST (HostAudio, LowPassAtLowCutoffPassesLowTonesAndStopsHighOnesForEveryModel)
         const auto low = toneLevelDb (host, 60.0);
         const auto high = toneLevelDb (host, 6000.0);
 
-        // 4.3 octaves above a 300 Hz corner: at least 12 dB per octave from the gentlest model.
+        // 6 kHz is twenty times the corner: about 26 dB per pole, checked with some margin.
         EXPECT_GT (low, -6.0);
-        EXPECT_LT (high, low - 45.0);
+        EXPECT_LT (high, low - std::min (20.0 * poles[model], 60.0));
     }
 }
 

@@ -76,8 +76,11 @@ TEST (HostRobustness, SilenceInGivesSilenceOutOnceSettled)
         host.set ("resonance", 0.5f);
         host.set ("filterType", 1.0f);
 
-        auto loud = signals::noise (2, 48000, 1.0f, model + 1);
-        host.process (loud);
+        for (int i = 0; i < 100; ++i)
+        {
+            auto loud = signals::noise (2, 512, 1.0f, model * 1000 + i);
+            host.process (loud);
+        }
 
         juce::AudioBuffer<float> silence (2, 512);
         double lastPeak = 1.0;

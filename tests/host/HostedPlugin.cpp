@@ -44,6 +44,7 @@ HostedPlugin::HostedPlugin (double sampleRate, int blockSize)
         throw std::runtime_error ("cannot create the plug-in: " + error.toStdString());
 
     instance->setPlayHead (&playHead);
+    instance->prepareToPlay (sampleRate, blockSize);
 }
 
 juce::AudioProcessorParameter& HostedPlugin::parameter (int hostIndex) const

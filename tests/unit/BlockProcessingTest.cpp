@@ -56,16 +56,12 @@ namespace
 TEST (BlockProcessing, MetersHoldTheBlockPeaksAndFreezeWhileBypassed)
 {
     VelafonAudioProcessor p;
-    p.prepareToPlay (rate, blockSize);
     setPlain (p, ParamIDs::mix, 0.0f);
     setPlain (p, ParamIDs::outputGain, -6.0f);
+    p.prepareToPlay (rate, blockSize);
 
     auto block = signals::noise (2, blockSize, 0.25f);
     block.setSample (1, 100, -0.75f);
-
-    // Let the output gain's ramp finish first.
-    auto warmUp = block;
-    process (p, warmUp);
     process (p, block);
 
     EXPECT_EQ (p.inputPeak.load(), 0.75f);
@@ -234,8 +230,10 @@ TEST (BlockProcessing, CutoffSumOfOneRaisesTheCutoffBySixOctaves)
     silence.clear();
     process (p, silence, single (juce::MidiMessage::controllerEvent (1, 1, 127)));
 
+    // The 2x linear interpolation ahead of the filter droops by (1 + cos (2 pi f / 2fs)) / 2.
+    const auto droopDb = signals::toDecibels ((1.0 + std::cos (juce::MathConstants<double>::twoPi * 6400.0 / (2.0 * rate))) / 2.0);
     const auto passband = toneLevelDb (p, 400.0);
-    EXPECT_NEAR (toneLevelDb (p, 6400.0) - passband, -6.02, 0.3);
+    EXPECT_NEAR (toneLevelDb (p, 6400.0) - passband, -6.02 + droopDb, 0.1);
 }
 
 TEST (BlockProcessing, DriveSumOfMinusOneGivesZeroDecibelsWhateverTheKnob)
