@@ -1,5 +1,6 @@
 #include "engine/MS20Filter.h"
 
+#include "engine/FastTanh.h"
 #include "engine/FilterParams.h"
 
 #include <algorithm>
@@ -45,9 +46,9 @@ float MS20Filter::process (float input, float /*cutoffHz*/, float resonance, con
     const auto kh = (kScale * 0.5f) * resonance;
     const auto fb = params.ms20ResMode == 0 ? (lp * resonance) * kScale : (input - hp) * kh;
 
-    auto x = input - std::tanh (fb);
+    auto x = input - fastTanh (fb);
 
-    hp = std::tanh ((satHp * params.driveNorm + 1.0f) * (x - hp)) * gh + hp;
+    hp = fastTanh ((satHp * params.driveNorm + 1.0f) * (x - hp)) * gh + hp;
     const auto hpOut = x - hp;
 
     // The low-pass response skips the high-pass output, but the stage above still runs.
@@ -56,9 +57,9 @@ float MS20Filter::process (float input, float /*cutoffHz*/, float resonance, con
 
     // Split feeds back a second time, from the low-pass state into the second stage.
     if (params.ms20ResMode == 1)
-        x = x - std::tanh (kh * lp);
+        x = x - fastTanh (kh * lp);
 
-    lp = std::tanh ((satLp * params.driveNorm + 1.0f) * (x - lp)) * gl + lp;
+    lp = fastTanh ((satLp * params.driveNorm + 1.0f) * (x - lp)) * gl + lp;
 
     if (params.filterType == 2)
         return hpOut;

@@ -1,5 +1,6 @@
 #include "engine/MoogFilter.h"
 
+#include "engine/FastTanh.h"
 #include "engine/FilterParams.h"
 
 #include <algorithm>
@@ -29,12 +30,12 @@ float MoogFilter::process (float input, float cutoffHz, float resonance, const F
     const auto fc = std::min (fmax, fc0 * ((k / 4.3f) * 0.09f + 1.0f));
     const auto g = 1.0f - std::exp ((fc * -6.2831855f) / srf);
 
-    const auto u = std::tanh (input - std::tanh (((y + yPrev) * 0.5f) * k));
+    const auto u = fastTanh (input - fastTanh (((y + yPrev) * 0.5f) * k));
 
-    s1 = (u - std::tanh (s1)) * g + s1;
-    s2 = (std::tanh (s1) - std::tanh (s2)) * g + s2;
-    s3 = (std::tanh (s2) - std::tanh (s3)) * g + s3;
-    s4 = (std::tanh (s3) - std::tanh (s4)) * g + s4;
+    s1 = (u - fastTanh (s1)) * g + s1;
+    s2 = (fastTanh (s1) - fastTanh (s2)) * g + s2;
+    s3 = (fastTanh (s2) - fastTanh (s3)) * g + s3;
+    s4 = (fastTanh (s3) - fastTanh (s4)) * g + s4;
 
     yPrev = y;
     y = s4;

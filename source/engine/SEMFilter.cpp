@@ -1,5 +1,6 @@
 #include "engine/SEMFilter.h"
 
+#include "engine/FastTanh.h"
 #include "engine/FilterParams.h"
 
 #include <algorithm>
@@ -31,9 +32,9 @@ float SEMFilter::process (float input, float cutoffHz, float resonance, const Fi
     const auto bp = hp * g + s1;
 
     // 1.3 * tanh (0.769 * v) has a slope of about 1 near zero and keeps the integrators bounded.
-    s1 = std::tanh ((bp + hp * g) * 0.769f) * 1.3f;
+    s1 = fastTanh ((bp + hp * g) * 0.769f) * 1.3f;
     const auto lp = bp * g + s2;
-    s2 = std::tanh ((lp + bp * g) * 0.769f) * 1.3f;
+    s2 = fastTanh ((lp + bp * g) * 0.769f) * 1.3f;
 
     const auto notch = lp + hp;
     const auto m = params.semMorph;

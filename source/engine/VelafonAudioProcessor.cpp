@@ -1,5 +1,6 @@
 #include "engine/VelafonAudioProcessor.h"
 
+#include "engine/FastTanh.h"
 #include "engine/FilterParams.h"
 #include "engine/ParamIDs.h"
 #include "engine/ParameterLayout.h"
@@ -30,8 +31,8 @@ namespace
     constexpr float outputLimit = 10.0f;
 
     // Computed once for the whole process.
-    const float driveBiasOffset = std::tanh (driveBias);
-    const float softClipNormalisation = 1.0f / std::tanh (softClipGain);
+    const float driveBiasOffset = fastTanh (driveBias);
+    const float softClipNormalisation = 1.0f / fastTanh (softClipGain);
 
     void prepareChannel (FilterChannel& channel, double sampleRate, int maxBlock)
     {
@@ -80,7 +81,11 @@ VelafonAudioProcessor::VelafonAudioProcessor()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", createParameterLayout()),
-      presetManager (apvts)
+      presetManager (apvts),
+      perSample { apvts.getRawParameterValue (ParamIDs::moogCompensate),
+                  apvts.getRawParameterValue (ParamIDs::ms20ResMode),
+                  apvts.getRawParameterValue (ParamIDs::ms20Character),
+                  apvts.getRawParameterValue (ParamIDs::filterType) }
 {
 }
 
@@ -312,15 +317,15 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
 
         FilterParams params;
         params.arpColor = arpColor;
-        params.moogCompensate = rawValue (ParamIDs::moogCompensate) > 0.5f;
+        params.moogCompensate = perSample.moogCompensate->load() > 0.5f;
         params.ms20HpHz = ms20HpHz;
         params.ms20LpHz = ms20LpHz;
-        params.ms20ResMode = (int) rawValue (ParamIDs::ms20ResMode);
-        params.ms20Character = (int) rawValue (ParamIDs::ms20Character);
+        params.ms20ResMode = (int) perSample.ms20ResMode->load();
+        params.ms20Character = (int) perSample.ms20Character->load();
         params.semMorph = semMorph;
         params.semBpLevel = semBpLevel;
         params.driveNorm = driveDb / 24.0f;
-        params.filterType = (int) rawValue (ParamIDs::filterType);
+        params.filterType = (int) perSample.filterType->load();
 
         if (model != currentModel)
         {
@@ -349,7 +354,7 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
 
             for (const auto u : subSamples)
             {
-                const auto shaped = (std::tanh (driveGain * u + driveBias) - driveBiasOffset) * driveNormalisation;
+                const auto shaped = (fastTanh (driveGain * u + driveBias) - driveBiasOffset) * driveNormalisation;
                 auto y = filter.process (shaped, cutoffHz, resonance, params);
                 poisoned = poisoned || ! std::isfinite (y);
 
@@ -360,7 +365,7 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
                 }
 
                 channel.lastOut = y;
-                y = std::tanh (softClipGain * y) * softClipNormalisation;
+                y = fastTanh (softClipGain * y) * softClipNormalisation;
                 w = channel.decimationFilter2.processSample (channel.decimationFilter1.processSample (y));
             }
 

@@ -58,6 +58,18 @@ private:
     void readModSlotParameters();
     void processSamples (juce::AudioBuffer<float>& buffer, int model);
 
+    // The four settings read at every host sample, their values found by ID once: looking an ID up
+    // in the parameter tree costs more per sample than a whole filter model.
+    struct PerSampleParameters
+    {
+        std::atomic<float>* moogCompensate;
+        std::atomic<float>* ms20ResMode;
+        std::atomic<float>* ms20Character;
+        std::atomic<float>* filterType;
+    };
+
+    const PerSampleParameters perSample;
+
     juce::SmoothedValue<float> inputGainSmoother;
     juce::SmoothedValue<float> outputGainSmoother;
     juce::SmoothedValue<float> mixSmoother;
