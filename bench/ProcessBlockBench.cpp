@@ -3,6 +3,7 @@
 
 #include "engine/ParamIDs.h"
 #include "engine/VelafonAudioProcessor.h"
+#include "SetParameter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +12,6 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    void setPlain (VelafonAudioProcessor& p, const char* id, float plain)
-    {
-        auto* param = p.apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
-    }
 
     void setUpModulatedPatch (VelafonAudioProcessor& p, int model)
     {

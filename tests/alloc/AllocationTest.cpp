@@ -4,6 +4,7 @@
 
 #include "engine/ParamIDs.h"
 #include "engine/VelafonAudioProcessor.h"
+#include "SetParameter.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +50,6 @@ namespace
         int count() const    { return allocations.load(); }
     };
 
-    void setPlain (VelafonAudioProcessor& p, const char* id, float plain)
-    {
-        auto* param = p.apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
-    }
 } // namespace
 
 void* operator new (std::size_t size)                                  { return allocate (size); }

@@ -1,4 +1,5 @@
 #include "ProcessorTestAccess.h"
+#include "SetParameter.h"
 #include "Signals.h"
 
 #include "engine/ParamIDs.h"
@@ -10,11 +11,6 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
 
-    void setPlain (VelafonAudioProcessor& p, const char* id, float plain)
-    {
-        auto* param = p.apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
-    }
 
     void process (VelafonAudioProcessor& p, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi = {})
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExpectedParameters.h"
+#include "SetParameter.h"
 #include "TemporaryHome.h"
 #include "engine/VelafonAudioProcessor.h"
 
@@ -39,8 +40,7 @@ protected:
 
     static void setPlain (VelafonAudioProcessor& p, const std::string& id, float value)
     {
-        auto* parameter = p.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        ::setPlain (p, id, value);
     }
 
     /** Every parameter's plain value by ID. */

@@ -1,4 +1,5 @@
 #include "ProcessorTestAccess.h"
+#include "SetParameter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ namespace
         return steps;
     }
 
-    void setPlain (VelafonAudioProcessor& p, const char* id, float plain)
-    {
-        auto* param = p.apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (plain));
-    }
 } // namespace
 
 TEST (VelafonAudioProcessorTest, AnswersTheHostAsSpecified)
