@@ -338,25 +338,33 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
 
         const auto driveNormalisation = 1.0f / std::sqrt (0.5f * driveGain + 0.5f);
 
+        // Both channels' sub-samples are interleaved: the channels are independent, so the
+        // processor can overlap one channel's chain of filter arithmetic with the other's.
+        std::array<FilterParams, 2> channelParams { params, params };
+        float subSamples[2][2] {};
+        float decimated[2] {};
+        bool poisoned[2] {};
+
         for (int ch = 0; ch < numChannels; ++ch)
         {
             auto& channel = filterChannels[(size_t) ch];
-            auto& filter = channel.modelFor (model);
-
-            params.spread = numChannels == 1 ? 1.0f : (ch == 0 ? 0.985f : 1.015f);
+            channelParams[(size_t) ch].spread = numChannels == 1 ? 1.0f : (ch == 0 ? 0.985f : 1.015f);
 
             const auto s = finiteOrZero (inGain * finiteOrZero (buffer.getSample (ch, n)));
-            const float subSamples[] { (s + channel.prevIn) * 0.5f, s };
+            subSamples[ch][0] = (s + channel.prevIn) * 0.5f;
+            subSamples[ch][1] = s;
             channel.prevIn = s;
+        }
 
-            float w = 0.0f;
-            bool poisoned = false;
-
-            for (const auto u : subSamples)
+        for (int k = 0; k < 2; ++k)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
             {
+                auto& channel = filterChannels[(size_t) ch];
+                const auto u = subSamples[ch][k];
                 const auto shaped = (fastTanh (driveGain * u + driveBias) - driveBiasOffset) * driveNormalisation;
-                auto y = filter.process (shaped, cutoffHz, resonance, params);
-                poisoned = poisoned || ! std::isfinite (y);
+                auto y = channel.modelFor (model).process (shaped, cutoffHz, resonance, channelParams[(size_t) ch]);
+                poisoned[ch] = poisoned[ch] || ! std::isfinite (y);
 
                 if (modelFadeCounter > 0)
                 {
@@ -366,14 +374,20 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
 
                 channel.lastOut = y;
                 y = fastTanh (softClipGain * y) * softClipNormalisation;
-                w = channel.decimationFilter2.processSample (channel.decimationFilter1.processSample (y));
+                decimated[ch] = channel.decimationFilter2.processSample (channel.decimationFilter1.processSample (y));
             }
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto& channel = filterChannels[(size_t) ch];
+            const auto w = decimated[ch];
 
             auto out = (w - channel.dcX1) + dcBlockerCoefficient * channel.dcY1;
             channel.dcX1 = w;
             channel.dcY1 = out;
 
-            if (poisoned || ! std::isfinite (out))
+            if (poisoned[ch] || ! std::isfinite (out))
             {
                 recoverChannel (channel, model);
                 out = 0.0f;
