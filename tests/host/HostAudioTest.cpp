@@ -245,11 +245,12 @@ TEST (HostAudio, NewInstanceReportsFullVelocityUntilTheFirstNoteOn)
 
 TEST (HostAudio, SyncedSquareLfoSwitchesTheMixWithTheTempoPeriod)
 {
-    struct Case { double bpm; float division; double periodSeconds; };
+    struct Case { double bpm; bool hostHasPosition; float division; double periodSeconds; };
     const Case cases[] {
-        { 120.0, 7.0f, 0.5 },   // 1/4 at 120 BPM
-        { 90.0,  8.0f, 4.0 / 3.0 }, // 1/2 at 90 BPM
-        { 10.0,  3.0f, 0.75 },  // 1/16 at the 20 BPM floor
+        { 120.0, true,  7.0f, 0.5 },        // 1/4 at 120 BPM
+        { 90.0,  true,  8.0f, 4.0 / 3.0 },  // 1/2 at 90 BPM
+        { 10.0,  true,  3.0f, 0.75 },       // 1/16 at the 20 BPM floor
+        { 60.0,  false, 7.0f, 0.5 },        // no position from the host: 120 BPM
     };
 
     for (const auto& c : cases)
@@ -257,6 +258,7 @@ TEST (HostAudio, SyncedSquareLfoSwitchesTheMixWithTheTempoPeriod)
         SCOPED_TRACE (c.bpm);
         HostedPlugin host (rate, blockSize);
         host.playHead.bpm = c.bpm;
+        host.playHead.hasPosition = c.hostHasPosition;
         silenceTheWetPath (host);
         host.set ("mix", 50.0f);
         host.set ("lfo1Sync", 1.0f);
