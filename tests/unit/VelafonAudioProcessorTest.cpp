@@ -22,7 +22,7 @@ namespace
 
 } // namespace
 
-TEST (VelafonAudioProcessorTest, AnswersTheHostAsSpecified)
+TEST (VelafonAudioProcessorTest, AnswersTheHostsQuestions)
 {
     VelafonAudioProcessor p;
 
