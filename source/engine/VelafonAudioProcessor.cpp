@@ -272,11 +272,19 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
         const auto inGain = juce::Decibels::decibelsToGain (inputGainDb);
         const auto outGain = juce::Decibels::decibelsToGain (outputGainDb);
 
-        // Envelope follower and the input gate that drives both envelopes.
+        // The input-gained sample of each channel, feeding both the follower and the filter stage.
+        // A non-finite value counts as silence, so it can neither latch the follower nor poison
+        // the filter state.
+        float gained[2] {};
         float inputLevel = 0.0f;
 
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            inputLevel = juce::jmax (inputLevel, std::abs (inGain * finiteOrZero (buffer.getSample (ch, n))));
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            gained[ch] = finiteOrZero (inGain * finiteOrZero (buffer.getSample (ch, n)));
+            inputLevel = juce::jmax (inputLevel, std::abs (gained[ch]));
+        }
+
+        // Envelope follower and the input gate that drives both envelopes.
 
         const auto followerCoefficient = inputLevel > followerLevel ? followerRise : followerFall;
         followerLevel = (inputLevel - followerLevel) * followerCoefficient + followerLevel;
@@ -350,7 +358,7 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
             auto& channel = filterChannels[(size_t) ch];
             channelParams[(size_t) ch].spread = numChannels == 1 ? 1.0f : (ch == 0 ? 0.985f : 1.015f);
 
-            const auto s = finiteOrZero (inGain * finiteOrZero (buffer.getSample (ch, n)));
+            const auto s = gained[ch];
             subSamples[ch][0] = (s + channel.prevIn) * 0.5f;
             subSamples[ch][1] = s;
             channel.prevIn = s;

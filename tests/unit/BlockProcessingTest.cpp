@@ -278,3 +278,43 @@ TEST (BlockProcessing, SilenceKeepsTheGateShutAndTheEnvelopesIdle)
     for (int n = 0; n < quiet.getNumSamples(); ++n)
         ASSERT_EQ (out.getSample (0, n), quiet.getSample (0, n));
 }
+
+TEST (BlockProcessing, NonFiniteOrOverflowingInputLeavesTheInputGateWorking)
+{
+    const float poisons[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3.0e38f };
+
+    for (const auto poison : poisons)
+    {
+        SCOPED_TRACE (poison);
+
+        // ENV1 routed to Mix with the wet path filtered away: the dry share shows the envelope.
+        VelafonAudioProcessor p;
+        setPlain (p, ParamIDs::inputGain, 24.0f);
+        setPlain (p, ParamIDs::filterModel, 1.0f);
+        setPlain (p, ParamIDs::cutoff, 20.0f);
+        setPlain (p, ParamIDs::mix, 0.0f);
+        setPlain (p, ParamIDs::mod1Source, 3.0f);
+        setPlain (p, ParamIDs::mod1Dest, 4.0f);
+        setPlain (p, ParamIDs::mod1Amount, 1.0f);
+        setPlain (p, ParamIDs::mod1Enabled, 1.0f);
+        p.prepareToPlay (rate, blockSize);
+
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        block.setSample (0, 10, poison);
+        process (p, block);
+
+        // Long enough silence for the follower to fall back below the gate.
+        for (int i = 0; i < 600; ++i)
+        {
+            block.clear();
+            process (p, block);
+        }
+
+        // A loud tone must open the gate again: ENV1 settles at its 0.7 sustain, 30 % stays dry.
+        const auto tone = signals::sine (2, (int) rate, 10000.0, 0.05f, rate);
+        const auto out = processed (p, tone);
+        EXPECT_NEAR (signals::rms (out, 0, (int) rate - 4800, 4800) / signals::rms (tone, 0, (int) rate - 4800, 4800),
+                     0.3, 0.02);
+    }
+}

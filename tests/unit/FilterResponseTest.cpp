@@ -1,4 +1,5 @@
 #include "FilterTesting.h"
+#include "Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ namespace
     double gainDb (FilterModelType model, const FilterParams& p, float cutoffHz, float resonance, double f)
     {
         auto m = makeModel (model);
-        return toDecibels (measureGain (*m, rate, f, cutoffHz, resonance, p));
+        return signals::toDecibels (measureGain (*m, rate, f, cutoffHz, resonance, p));
     }
 
     // Solves s + tanh (k s) = x: a settled ladder's output is its input less the saturated feedback.
@@ -229,7 +230,7 @@ TEST (FilterResponseTest, SmallSignalResponseFollowsTheDifferenceEquations)
     {
         for (double f : { 500.0, 1000.0, 2000.0, 3000.0, 4000.0, 8000.0 })
         {
-            const auto expected = toDecibels (std::abs (theory (c.model, c.params, cutoff, c.resonance, f)));
+            const auto expected = signals::toDecibels (std::abs (theory (c.model, c.params, cutoff, c.resonance, f)));
             EXPECT_NEAR (gainDb (c.model, c.params, cutoff, c.resonance, f), expected, 0.01)
                 << modelName (c.model) << " " << c.label << " at " << f << " Hz";
         }

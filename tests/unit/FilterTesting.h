@@ -97,9 +97,4 @@ namespace filtertest
 
         return 2.0 * std::sqrt (re * re + im * im) / (measureSamples * amplitude);
     }
-
-    inline double toDecibels (double gain)
-    {
-        return 20.0 * std::log10 (gain);
-    }
 } // namespace filtertest
