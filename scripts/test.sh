@@ -17,6 +17,6 @@ ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
       -DDORVANE_SANITIZE=ON -DDORVANE_BUILD_BENCHMARKS=OFF
-cmake --build "$root/build-sanitize" --parallel "$jobs" --target DorvaneTests
+cmake --build "$root/build-sanitize" --parallel "$jobs" --target DorvaneTests DorvaneEditorTests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs" -L unit
+    ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs" -L "unit|editor"

@@ -1,5 +1,6 @@
 #include "engine/VelafonAudioProcessor.h"
 
+#include "editor/VelafonAudioProcessorEditor.h"
 #include "engine/FastTanh.h"
 #include "engine/FilterParams.h"
 #include "engine/ParamIDs.h"
@@ -428,7 +429,7 @@ bool VelafonAudioProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* VelafonAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VelafonAudioProcessorEditor (*this);
 }
 
 bool VelafonAudioProcessor::hasEditor() const
