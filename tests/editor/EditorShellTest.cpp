@@ -10,6 +10,8 @@ namespace
         Rect window, topBar, aboutButton, env1, env2, filter, lfo1, lfo2, modMatrix;
     };
 
+    void PrintTo (const ShellLayout& layout, std::ostream* os) { *os << "scale index " << layout.scaleIndex; }
+
     const ShellLayout shellLayouts[] = {
         { 0, { 0, 0, 976, 576 },  { 14, 12, 948, 57 },  { 935, 19, 20, 17 },  { 14, 81, 286, 154 },  { 14, 246, 286, 154 },
              { 311, 81, 342, 319 },  { 664, 81, 298, 154 },   { 664, 246, 298, 154 },  { 14, 411, 948, 151 } },
