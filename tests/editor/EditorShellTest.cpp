@@ -45,3 +45,52 @@ TEST_P (EditorShellLayout, PlacesEverySectionAtItsScaledRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P (FourScales, EditorShellLayout, ::testing::ValuesIn (shellLayouts));
+
+namespace
+{
+    struct ScaleCase
+    {
+        float rawValue;
+        int width, height;
+    };
+
+    // The raw choice value truncated and clamped; a value that is not a number counts as 100 %.
+    const ScaleCase scaleCases[] = {
+        { 0.0f, 976, 576 },   { 1.0f, 1220, 720 },  { 2.0f, 1525, 900 },  { 3.0f, 1830, 1080 },
+        { -1.0f, 976, 576 },  { 2.9f, 1525, 900 },  { 7.0f, 1830, 1080 },
+        { std::numeric_limits<float>::quiet_NaN(), 1220, 720 },
+        { std::numeric_limits<float>::infinity(), 1220, 720 },
+    };
+}
+
+TEST_F (EditorFixture, WindowTakesTheScaledSizeAtTheNextTick)
+{
+    auto& raw = *processor->apvts.getRawParameterValue ("uiScale");
+
+    for (const auto& c : scaleCases)
+    {
+        editor->setSize (1000, 700);
+        raw.store (c.rawValue);
+        EXPECT_EQ (editor->getWidth(), 1000);
+
+        editor->timerCallback();
+        EXPECT_EQ (editor->getWidth(), c.width) << c.rawValue;
+        EXPECT_EQ (editor->getHeight(), c.height) << c.rawValue;
+    }
+}
+
+TEST (EditorOpening, OpensAtTheBaseSizeAndScalesAtTheFirstTick)
+{
+    VelafonAudioProcessor processor;
+    auto* scale = processor.apvts.getParameter ("uiScale");
+    scale->setValueNotifyingHost (scale->convertTo0to1 (3.0f));
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    EXPECT_EQ (editor->getWidth(), 1220);
+    EXPECT_EQ (editor->getHeight(), 720);
+    EXPECT_FALSE (editor->isResizable());
+
+    dynamic_cast<juce::Timer&> (*editor).timerCallback();
+    EXPECT_EQ (editor->getWidth(), 1830);
+    EXPECT_EQ (editor->getHeight(), 1080);
+}
