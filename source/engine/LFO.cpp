@@ -2,8 +2,6 @@
 
 #include "engine/ChoiceCodes.h"
 
-#include <juce_core/juce_core.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,14 +9,6 @@ namespace
 {
     constexpr double minimumBpm = 20.0;
     constexpr double minimumPeriodSeconds = 0.001;
-
-    // One generator per thread, seeded on the thread's first draw, so that instances running
-    // on different audio threads never share generator state.
-    juce::Random& threadRandom()
-    {
-        thread_local juce::Random random;
-        return random;
-    }
 } // namespace
 
 void LFO::prepare (double newSampleRate)
@@ -58,7 +48,7 @@ float LFO::getNextSample()
     {
         previousRandom = currentRandom;
         phase -= 1.0f;
-        currentRandom = 2.0f * threadRandom().nextFloat() - 1.0f;
+        currentRandom = 2.0f * random.nextFloat() - 1.0f;
     }
 
     return value * depth;

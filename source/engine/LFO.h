@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 /** Length of each sync division in whole notes, in the order of the SyncDivision codes. */
 inline constexpr double syncDivisionTable[12] = {
     1.0 / 64.0, 1.0 / 32.0, 1.0 / 24.0, 1.0 / 16.0, 1.0 / 12.0, 1.0 / 8.0,
@@ -9,8 +11,9 @@ inline constexpr double syncDivisionTable[12] = {
 /** Low-frequency oscillator with six shapes (LFOShape codes), free-running in Hz or
     synchronised to the host tempo by a note division.
 
-    The random shapes draw a new value each time the unshifted phase wraps, from a generator
-    that belongs to the calling thread. Allocates nothing and takes no lock.
+    The random shapes draw a new value each time the unshifted phase wraps, from the LFO's own
+    generator, seeded from the clock when the LFO is constructed (so when the processor is built,
+    never on the audio thread). Allocates nothing and takes no lock.
 */
 struct LFO
 {
@@ -23,6 +26,12 @@ struct LFO
     float phaseOffset = 0.0f;
     float previousRandom = 0.0f;
     float currentRandom = 0.0f;
+
+    /** Draws the random values. It is owned by the instance rather than by the calling thread: a
+        thread_local inside a plug-in module that a host loads with dlopen is allocated with malloc,
+        under the loader's lock, on each thread's first use, and a host's audio threads come and go.
+    */
+    juce::Random random;
 
     /** Stores the rate and restarts the phase; settings and random values stay. */
     void prepare (double newSampleRate);

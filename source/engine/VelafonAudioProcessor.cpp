@@ -23,6 +23,10 @@ namespace
     constexpr float mixPercentPerUnit = 100.0f;
     constexpr float ms20HzPerUnit = 10000.0f;
 
+    // The dry buffer's length, and so the longest piece of the per-sample path, until the first
+    // prepareToPlay gives the host's block size.
+    constexpr int defaultPieceLength = 512;
+
     constexpr int modelFadeLength = 64;
     constexpr float modelFadeStep = 1.0f / (float) modelFadeLength;
 
@@ -86,7 +90,8 @@ VelafonAudioProcessor::VelafonAudioProcessor()
       perSample { apvts.getRawParameterValue (ParamIDs::moogCompensate),
                   apvts.getRawParameterValue (ParamIDs::ms20ResMode),
                   apvts.getRawParameterValue (ParamIDs::ms20Character),
-                  apvts.getRawParameterValue (ParamIDs::filterType) }
+                  apvts.getRawParameterValue (ParamIDs::filterType) },
+      dryBuffer ((int) filterChannels.size(), defaultPieceLength)
 {
 }
 
@@ -231,21 +236,31 @@ void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto numChannels = buffer.getNumChannels();
     const auto numSamples = buffer.getNumSamples();
 
-    // Only a block larger than the prepared size can make this allocate.
-    dryBuffer.setSize (juce::jmax (numChannels, dryBuffer.getNumChannels()),
-                       juce::jmax (numSamples, dryBuffer.getNumSamples()), false, false, true);
-
     float peak = 0.0f;
 
     for (int ch = 0; ch < numChannels; ++ch)
-    {
-        dryBuffer.copyFrom (ch, 0, buffer, ch, 0, numSamples);
         peak = juce::jmax (peak, buffer.getMagnitude (ch, 0, numSamples));
-    }
 
     inputPeak.store (peak);
 
-    processSamples (buffer, model);
+    // The per-sample path runs in pieces no longer than the dry buffer that prepareToPlay (or the
+    // constructor, before any prepareToPlay) sized, so a longer block allocates nothing. All state
+    // carries over from piece to piece and the block's settings above are taken once, so the
+    // output is bit-identical to that of one long piece. A piece refers to the block's own
+    // channels: it neither copies nor allocates.
+    const auto pieceChannels = juce::jmin (numChannels, dryBuffer.getNumChannels());
+    const auto pieceLength = dryBuffer.getNumSamples();
+
+    for (int start = 0; start < numSamples; start += pieceLength)
+    {
+        const auto length = juce::jmin (pieceLength, numSamples - start);
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), pieceChannels, start, length);
+
+        for (int ch = 0; ch < pieceChannels; ++ch)
+            dryBuffer.copyFrom (ch, 0, piece, ch, 0, length);
+
+        processSamples (piece, model);
+    }
 
     peak = 0.0f;
 

@@ -96,7 +96,8 @@ private:
     int currentModel = 0;
     int modelFadeCounter = 0;
 
-    // The block's input as it arrived, for the dry part of the mix; sized in prepareToPlay.
+    // The input of the piece of the block being processed, as it arrived, for the dry part of the
+    // mix; sized in the constructor and in prepareToPlay, never on the audio thread.
     juce::AudioBuffer<float> dryBuffer;
 
     double currentSampleRate = 44100.0;

@@ -1,91 +1,65 @@
-// Counts heap allocations made on the calling thread while the audio path runs. The global
-// allocation functions are replaced for this whole executable, which is why it stands apart from
-// the other unit tests (and from the sanitizer build, whose runtime owns these functions).
+// Heap allocations of the processor's audio path, calling processBlock directly: after
+// prepareToPlay, on a block longer than the prepared size and on blocks before any prepareToPlay.
+// CountingAllocator.cpp replaces the allocation functions for this whole executable, which is why
+// it stands apart from the other unit tests (and from the sanitizer build, whose runtime owns
+// them). HostAllocationTest.cpp does the same through the built VST3 on new threads.
 
+#include "CountingAllocator.h"
 #include "engine/ParamIDs.h"
 #include "engine/VelafonAudioProcessor.h"
 #include "SetParameter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace
 {
-    thread_local bool counting = false;
-    std::atomic<int> allocations { 0 };
-
-    void* allocate (std::size_t size)
+    /** Every source routed somewhere and both LFOs on their random shapes, LFO2 synchronised. */
+    void routeEverything (VelafonAudioProcessor& processor)
     {
-        if (counting)
-            allocations.fetch_add (1);
+        setPlain (processor, ParamIDs::lfo1Shape, 4.0f);
+        setPlain (processor, ParamIDs::lfo2Shape, 5.0f);
+        setPlain (processor, ParamIDs::lfo1Rate, 20.0f);
+        setPlain (processor, ParamIDs::lfo1Depth, 1.0f);
+        setPlain (processor, ParamIDs::lfo2Sync, 1.0f);
+        setPlain (processor, ParamIDs::lfo2SyncDiv, 0.0f);
+        setPlain (processor, ParamIDs::lfo2Depth, 1.0f);
 
-        if (auto* p = std::malloc (size == 0 ? 1 : size))
-            return p;
+        const char* sources[] { ParamIDs::mod1Source, ParamIDs::mod2Source, ParamIDs::mod3Source, ParamIDs::mod4Source };
+        const char* dests[] { ParamIDs::mod1Dest, ParamIDs::mod2Dest, ParamIDs::mod3Dest, ParamIDs::mod4Dest };
+        const char* enables[] { ParamIDs::mod1Enabled, ParamIDs::mod2Enabled, ParamIDs::mod3Enabled, ParamIDs::mod4Enabled };
 
-        throw std::bad_alloc();
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            setPlain (processor, sources[slot], (float) (slot + 1));
+            setPlain (processor, dests[slot], (float) (slot + 1));
+            setPlain (processor, enables[slot], 1.0f);
+        }
     }
 
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
+    void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
     {
-        if (counting)
-            allocations.fetch_add (1);
-
-        const auto align = static_cast<std::size_t> (alignment);
-        const auto rounded = (size + align - 1) / align * align;
-
-        if (auto* p = std::aligned_alloc (align, rounded == 0 ? align : rounded))
-            return p;
-
-        throw std::bad_alloc();
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int n = 0; n < buffer.getNumSamples(); ++n)
+                buffer.setSample (ch, n, random.nextFloat() - 0.5f);
     }
 
-    /** Counts the allocations of everything done inside its lifetime on this thread. */
-    struct AllocationCounter
+    /** Allocations made by one processBlock call, with where they came from. */
+    alloc::AllocationReport countProcessBlock (VelafonAudioProcessor& processor, juce::AudioBuffer<float>& buffer,
+                                               juce::MidiBuffer& midi)
     {
-        AllocationCounter()  { allocations = 0; counting = true; }
-        ~AllocationCounter() { counting = false; }
-        int count() const    { return allocations.load(); }
-    };
-
+        alloc::AllocationCounter counter;
+        processor.processBlock (buffer, midi);
+        return counter.stop();
+    }
 } // namespace
-
-void* operator new (std::size_t size)                                  { return allocate (size); }
-void* operator new[] (std::size_t size)                                { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t a)              { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a)            { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept                                { std::free (p); }
-void operator delete[] (void* p) noexcept                              { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                   { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                 { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept              { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept            { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 TEST (Allocation, ProcessBlockAllocatesNothingAfterPrepare)
 {
     VelafonAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
+    routeEverything (processor);
 
-    // Every source routed somewhere, both LFOs on random shapes, a model change and bypass toggles.
-    setPlain (processor, ParamIDs::lfo1Shape, 4.0f);
-    setPlain (processor, ParamIDs::lfo2Shape, 5.0f);
-    setPlain (processor, ParamIDs::lfo2Sync, 1.0f);
-
-    const char* sources[] { ParamIDs::mod1Source, ParamIDs::mod2Source, ParamIDs::mod3Source, ParamIDs::mod4Source };
-    const char* dests[] { ParamIDs::mod1Dest, ParamIDs::mod2Dest, ParamIDs::mod3Dest, ParamIDs::mod4Dest };
-    const char* enables[] { ParamIDs::mod1Enabled, ParamIDs::mod2Enabled, ParamIDs::mod3Enabled, ParamIDs::mod4Enabled };
-
-    for (int slot = 0; slot < 4; ++slot)
-    {
-        setPlain (processor, sources[slot], (float) (slot + 1));
-        setPlain (processor, dests[slot], (float) (slot + 1));
-        setPlain (processor, enables[slot], 1.0f);
-    }
-
+    // MIDI with a long SysEx, a model change every block and bypass toggles.
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 3);
@@ -94,22 +68,68 @@ TEST (Allocation, ProcessBlockAllocatesNothingAfterPrepare)
     midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex)), 9);
 
     juce::Random random (5);
-    int total = 0;
 
     for (int block = 0; block < 64; ++block)
     {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int n = 0; n < buffer.getNumSamples(); ++n)
-                buffer.setSample (ch, n, random.nextFloat() - 0.5f);
-
+        fillNoise (buffer, random);
         setPlain (processor, ParamIDs::filterModel, (float) (block % 4));
         setPlain (processor, ParamIDs::bypass, block % 16 == 15 ? 1.0f : 0.0f);
         setPlain (processor, ParamIDs::cutoff, 20.0f + 19000.0f * random.nextFloat());
 
-        AllocationCounter counter;
-        processor.processBlock (buffer, midi);
-        total += counter.count();
+        const auto report = countProcessBlock (processor, buffer, midi);
+        ASSERT_EQ (report.count, 0) << "block " << block << ", allocations:\n" << report.where;
     }
+}
 
-    EXPECT_EQ (total, 0);
+TEST (Allocation, BlocksLongerThanPreparedAllocateNothing)
+{
+    VelafonAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    routeEverything (processor);
+
+    juce::MidiBuffer midi;
+    juce::Random random (6);
+
+    // Just over the prepared size, several times it with a remainder, and far beyond it.
+    for (const auto length : { 257, 256 * 3 + 100, 256 * 16, 44100 })
+    {
+        SCOPED_TRACE (length);
+        juce::AudioBuffer<float> buffer (2, length);
+
+        for (int model = 0; model < 4; ++model)
+        {
+            fillNoise (buffer, random);
+            setPlain (processor, ParamIDs::filterModel, (float) model);
+
+            const auto report = countProcessBlock (processor, buffer, midi);
+            ASSERT_EQ (report.count, 0) << "model " << model << ", allocations:\n" << report.where;
+        }
+    }
+}
+
+TEST (Allocation, BlocksBeforeAnyPrepareToPlayAllocateNothing)
+{
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+
+    // A fresh processor for each size, so that every block is one before any prepareToPlay.
+    for (const auto length : { 1, 64, 512, 1000, 4096, 44100 })
+    {
+        SCOPED_TRACE (length);
+        VelafonAudioProcessor processor;
+        routeEverything (processor);
+        juce::AudioBuffer<float> buffer (2, length);
+
+        for (int model = 0; model < 4; ++model)
+        {
+            fillNoise (buffer, random);
+            setPlain (processor, ParamIDs::filterModel, (float) model);
+
+            const auto report = countProcessBlock (processor, buffer, midi);
+            ASSERT_EQ (report.count, 0) << "model " << model << ", allocations:\n" << report.where;
+
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_TRUE (std::isfinite (buffer.getMagnitude (ch, 0, length)));
+        }
+    }
 }

@@ -159,6 +159,111 @@ TEST (BlockProcessing, MidiSetsVelocityAndModWheelFromQualifyingEventsOnly)
     EXPECT_FLOAT_EQ (ProcessorTestAccess::velocity (p), 40.0f / 127.0f);
 }
 
+TEST (BlockProcessing, ABlockLongerThanPreparedEqualsTheSameAudioInPreparedSizePieces)
+{
+    // "whole" is prepared for the long block and runs it in one piece; "pieces" is prepared for 256
+    // samples and runs the same block in pieces of 256 and a remainder; "blocks" gets the audio
+    // from its host in blocks of 256. A model change, a cutoff ramp and the random LFOs (their
+    // generators seeded alike) all run across the piece boundaries.
+    constexpr int prepared = 256;
+    constexpr int longBlock = 11 * prepared + 37;
+
+    VelafonAudioProcessor whole, pieces, blocks;
+
+    for (auto* p : { &whole, &pieces, &blocks })
+    {
+        setPlain (*p, ParamIDs::lfo1Shape, 4.0f);     // S&H
+        setPlain (*p, ParamIDs::lfo1Rate, 20.0f);
+        setPlain (*p, ParamIDs::lfo1Depth, 1.0f);
+        setPlain (*p, ParamIDs::lfo2Shape, 5.0f);     // Smooth Random
+        setPlain (*p, ParamIDs::lfo2Sync, 1.0f);
+        setPlain (*p, ParamIDs::lfo2SyncDiv, 0.0f);
+        setPlain (*p, ParamIDs::lfo2Depth, 1.0f);
+        setPlain (*p, ParamIDs::mod1Source, 1.0f);    // LFO1
+        setPlain (*p, ParamIDs::mod1Dest, 1.0f);      // Cutoff
+        setPlain (*p, ParamIDs::mod1Amount, 0.5f);
+        setPlain (*p, ParamIDs::mod1Enabled, 1.0f);
+        setPlain (*p, ParamIDs::mod2Source, 2.0f);    // LFO2
+        setPlain (*p, ParamIDs::mod2Dest, 2.0f);      // Resonance
+        setPlain (*p, ParamIDs::mod2Amount, 0.4f);
+        setPlain (*p, ParamIDs::mod2Enabled, 1.0f);
+        setPlain (*p, ParamIDs::mod3Source, 3.0f);    // ENV1
+        setPlain (*p, ParamIDs::mod3Dest, 4.0f);      // Mix
+        setPlain (*p, ParamIDs::mod3Amount, -0.5f);
+        setPlain (*p, ParamIDs::mod3Enabled, 1.0f);
+        p->prepareToPlay (rate, p == &whole ? longBlock : prepared);
+
+        ProcessorTestAccess::lfo1 (*p).random.setSeed (11);
+        ProcessorTestAccess::lfo2 (*p).random.setSeed (12);
+    }
+
+    const auto input = signals::noise (2, longBlock, 0.5f, 21);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+
+        for (auto* p : { &whole, &pieces, &blocks })
+        {
+            setPlain (*p, ParamIDs::filterModel, round == 0 ? 1.0f : 3.0f);
+            setPlain (*p, ParamIDs::cutoff, round == 0 ? 300.0f : 5000.0f);
+            setPlain (*p, ParamIDs::resonance, round == 0 ? 0.7f : 0.2f);
+        }
+
+        const auto expected = processed (whole, input);
+        const auto inPieces = processed (pieces, input);
+
+        juce::AudioBuffer<float> inBlocks (2, longBlock);
+
+        for (int start = 0; start < longBlock; start += prepared)
+        {
+            const auto length = std::min (prepared, longBlock - start);
+            juce::AudioBuffer<float> block (2, length);
+
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, input, ch, start, length);
+
+            process (blocks, block);
+
+            for (int ch = 0; ch < 2; ++ch)
+                inBlocks.copyFrom (ch, start, block, ch, 0, length);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int n = 0; n < longBlock; ++n)
+            {
+                ASSERT_EQ (inPieces.getSample (ch, n), expected.getSample (ch, n)) << "channel " << ch << " sample " << n;
+                ASSERT_EQ (inBlocks.getSample (ch, n), expected.getSample (ch, n)) << "channel " << ch << " sample " << n;
+            }
+        }
+
+        EXPECT_EQ (pieces.inputPeak.load(), whole.inputPeak.load());
+        EXPECT_EQ (pieces.outputPeak.load(), whole.outputPeak.load());
+    }
+
+    // The wet path did run: the output is not the input.
+    const auto last = processed (whole, input);
+    EXPECT_NE (last.getSample (0, longBlock - 1), input.getSample (0, longBlock - 1));
+}
+
+TEST (BlockProcessing, BlocksBeforeAnyPrepareToPlayAreProcessedWhateverTheirLength)
+{
+    // Before prepareToPlay the dry buffer has a default size; longer blocks go through in pieces.
+    VelafonAudioProcessor unprepared;
+    setPlain (unprepared, ParamIDs::mix, 0.0f);
+
+    const auto input = signals::noise (2, 5000, 0.5f, 22);
+    const auto output = processed (unprepared, input);
+
+    // Mix 0: the output is the dry input exactly, so every piece's dry copy was the right audio.
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = 0; n < input.getNumSamples(); ++n)
+            ASSERT_EQ (output.getSample (ch, n), input.getSample (ch, n)) << "channel " << ch << " sample " << n;
+
+    EXPECT_EQ (unprepared.inputPeak.load(), unprepared.outputPeak.load());
+}
+
 TEST (BlockProcessing, ModelChangeStartsA64SampleCrossfadeButPrepareDoesNot)
 {
     VelafonAudioProcessor p;

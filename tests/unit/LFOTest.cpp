@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -286,4 +287,63 @@ TEST (LFOTest, PrepareRestartsThePhaseOnly)
 
     lfo.reset();
     EXPECT_EQ (lfo.phase, 0.0f);
+}
+
+TEST (LFOTest, EachLfoDrawsFromItsOwnGeneratorWhateverThreadRunsIt)
+{
+    // Seeded alike, two LFOs draw the same values, though one runs on this thread with a third
+    // LFO drawing in between and the other runs on a thread of its own.
+    auto a = makeFreeLFO (100.0, 25.0f, sampleAndHold);
+    auto b = makeFreeLFO (100.0, 25.0f, sampleAndHold);
+    auto other = makeFreeLFO (100.0, 25.0f, sampleAndHold);
+    a.random.setSeed (3);
+    b.random.setSeed (3);
+
+    std::vector<float> fromA;
+
+    for (int n = 0; n < 400; ++n)
+    {
+        fromA.push_back (a.getNextSample());
+        other.getNextSample();
+    }
+
+    std::vector<float> fromB;
+    std::thread ([&] { fromB = render (b, 400); }).join();
+
+    EXPECT_EQ (fromA, fromB);
+    EXPECT_NE (render (a, 40), render (other, 40));
+}
+
+TEST (LFOTest, EachLfoIsSeededDifferentlyWhenConstructed)
+{
+    LFO first, second;
+    EXPECT_NE (first.random.nextInt64(), second.random.nextInt64());
+}
+
+TEST (LFOTest, RandomValuesAreUniformInMinusOneToOne)
+{
+    // One draw per sample: a wrap at every sample.
+    auto lfo = makeFreeLFO (100.0, 100.0f, sampleAndHold);
+    ASSERT_EQ (lfo.phaseIncrement, 1.0f);
+
+    constexpr int draws = 20000;
+    int bins[10] {};
+    double sum = 0.0;
+
+    lfo.getNextSample();
+
+    for (int n = 0; n < draws; ++n)
+    {
+        const auto value = lfo.getNextSample();
+        ASSERT_GE (value, -1.0f);
+        ASSERT_LT (value, 1.0f);
+        sum += value;
+        ++bins[std::clamp ((int) ((value + 1.0f) * 5.0f), 0, 9)];
+    }
+
+    EXPECT_NEAR (sum / draws, 0.0, 0.03);
+
+    // 2000 expected in each bin, with a standard deviation of about 42.
+    for (const auto count : bins)
+        EXPECT_NEAR (count, draws / 10, 250);
 }

@@ -19,4 +19,6 @@ struct ProcessorTestAccess
     static int currentModel (const VelafonAudioProcessor& p)     { return p.currentModel; }
     static float velocity (const VelafonAudioProcessor& p)       { return p.velocity.load(); }
     static float modWheel (const VelafonAudioProcessor& p)       { return p.modWheel.load(); }
+    static LFO& lfo1 (VelafonAudioProcessor& p)                  { return p.lfo1; }
+    static LFO& lfo2 (VelafonAudioProcessor& p)                  { return p.lfo2; }
 };
