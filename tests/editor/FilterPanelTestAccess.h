@@ -2,6 +2,9 @@
 
 #include "editor/FilterPanel.h"
 
+#include <utility>
+#include <vector>
+
 /** Reaches the filter panel's controls, which a user sees but the panel does not publish. */
 struct FilterPanelTestAccess
 {
