@@ -35,6 +35,7 @@ namespace
         std::vector<juce::String> items;
         juce::String text;
         std::vector<juce::String> written; // preset files that appear
+        juce::String saved;                // the preset whose file now holds the edited state
         bool dialogOpen;
     };
 
@@ -42,6 +43,9 @@ namespace
     {
         *os << c.what;
     }
+
+    // The state a save must write: a cutoff that none of the laid-out presets holds.
+    constexpr float editedCutoff = 1234.0f;
 
     const std::vector<juce::String> three { "01 - Init", "02 - Warm LP", "Lead" };
 
@@ -53,54 +57,54 @@ namespace
 
     const WorkflowCase workflowCases[] {
         { "next", three, "02 - Warm LP", Change::none, {}, { { Action::next, {} } },
-          "Lead", 2, three, "Lead", {}, false },
+          "Lead", 2, three, "Lead", {}, {}, false },
         { "next wraps from the last", three, "Lead", Change::none, {}, { { Action::next, {} } },
-          "01 - Init", 0, three, "01 - Init", {}, false },
+          "01 - Init", 0, three, "01 - Init", {}, {}, false },
         { "previous wraps from the first", three, "01 - Init", Change::none, {}, { { Action::previous, {} } },
-          "Lead", 2, three, "Lead", {}, false },
+          "Lead", 2, three, "Lead", {}, {}, false },
         { "previous", three, "Lead", Change::none, {}, { { Action::previous, {} } },
-          "02 - Warm LP", 1, three, "02 - Warm LP", {}, false },
+          "02 - Warm LP", 1, three, "02 - Warm LP", {}, {}, false },
         { "next from no listed preset goes to the first", three, "Init", Change::none, {}, { { Action::next, {} } },
-          "01 - Init", 0, three, "01 - Init", {}, false },
+          "01 - Init", 0, three, "01 - Init", {}, {}, false },
         { "previous from no listed preset goes to the last", three, "Init", Change::none, {}, { { Action::previous, {} } },
-          "Lead", 2, three, "Lead", {}, false },
+          "Lead", 2, three, "Lead", {}, {}, false },
         { "next in an empty folder", {}, "Init", Change::none, {}, { { Action::next, {} } },
-          "Init", -1, {}, "Init", {}, false },
+          "Init", -1, {}, "Init", {}, {}, false },
         { "previous in an empty folder", {}, "Init", Change::none, {}, { { Action::previous, {} } },
-          "Init", -1, {}, "Init", {}, false },
+          "Init", -1, {}, "Init", {}, {}, false },
         { "next reaches a file added behind the manager; the box shows it as text", three, "Lead", Change::add, "Mellow",
           { { Action::next, {} } },
-          "Mellow", 3, three, "Mellow", {}, false },
+          "Mellow", 3, three, "Mellow", {}, {}, false },
         { "next skips a file deleted behind the manager", three, "01 - Init", Change::remove, "02 - Warm LP",
           { { Action::next, {} } },
-          "Lead", 1, three, "Lead", {}, false },
+          "Lead", 1, three, "Lead", {}, {}, false },
         { "select", three, "01 - Init", Change::none, {}, { { Action::select, "Lead" } },
-          "Lead", 2, three, "Lead", {}, false },
+          "Lead", 2, three, "Lead", {}, {}, false },
         { "selecting a deleted preset snaps back", three, "02 - Warm LP", Change::remove, "Lead",
           { { Action::select, "Lead" } },
-          "02 - Warm LP", 1, three, "02 - Warm LP", {}, false },
+          "02 - Warm LP", 1, three, "02 - Warm LP", {}, {}, false },
         { "save from Init offers My Preset", three, "Init", Change::none, {},
           { { Action::save, {}, juce::String ("My Preset") } },
-          "My Preset", 3, plus (three, { "My Preset" }), "My Preset", { "My Preset" }, false },
+          "My Preset", 3, plus (three, { "My Preset" }), "My Preset", { "My Preset" }, "My Preset", false },
         { "save offers 01 - Init unchanged and overwrites it", three, "01 - Init", Change::none, {},
           { { Action::save, {}, juce::String ("01 - Init") } },
-          "01 - Init", 0, three, "01 - Init", {}, false },
+          "01 - Init", 0, three, "01 - Init", {}, "01 - Init", false },
         { "save trims the name", three, "02 - Warm LP", Change::none, {},
           { { Action::save, "  Night Drive  ", juce::String ("02 - Warm LP") } },
-          "Night Drive", 3, plus (three, { "Night Drive" }), "Night Drive", { "Night Drive" }, false },
+          "Night Drive", 3, plus (three, { "Night Drive" }), "Night Drive", { "Night Drive" }, "Night Drive", false },
         { "save with only spaces saves nothing", three, "Lead", Change::none, {}, { { Action::save, "   " } },
-          "Lead", 2, three, "Lead", {}, false },
+          "Lead", 2, three, "Lead", {}, {}, false },
         { "cancel saves nothing", three, "Lead", Change::none, {}, { { Action::cancel, "Other" } },
-          "Lead", 2, three, "Lead", {}, false },
+          "Lead", 2, three, "Lead", {}, {}, false },
         { "a refused name keeps the dialog open", three, "Lead", Change::none, {}, { { Action::save, "a/b" } },
-          "Lead", 2, three, "Lead", {}, true },
+          "Lead", 2, three, "Lead", {}, {}, true },
         { "a failed write keeps the dialog open", three, "Lead", Change::occupy, "Blocked", { { Action::save, "Blocked" } },
-          "Lead", 2, three, "Lead", {}, true },
+          "Lead", 2, three, "Lead", {}, {}, true },
         { "save lists a file added behind the manager", three, "Lead", Change::add, "Mellow", { { Action::save, "New" } },
-          "New", 4, plus (three, { "Mellow", "New" }), "New", { "New" }, false },
+          "New", 4, plus (three, { "Mellow", "New" }), "New", { "New" }, "New", false },
         { "steps go on from a saved preset", three, "Lead", Change::none, {},
           { { Action::save, "Zed" }, { Action::next, {} } },
-          "01 - Init", 0, plus (three, { "Zed" }), "01 - Init", { "Zed" }, false },
+          "01 - Init", 0, plus (three, { "Zed" }), "01 - Init", { "Zed" }, "Zed", false },
     };
 } // namespace
 
@@ -200,6 +204,7 @@ protected:
             case Action::save:
             case Action::cancel:
             {
+                setPlain (*processor, "cutoff", editedCutoff);
                 auto& window = openDialog();
                 auto* field = window.getTextEditor ("name");
                 ASSERT_NE (field, nullptr);
@@ -263,6 +268,14 @@ TEST_P (PresetWorkflowTable, LeavesTheManagerAndTheBoxAsAUserExpects)
         expectedFiles.insert (presetFile (name).getRelativePathFrom (juce::File (home.path().string())).toStdString());
 
     EXPECT_EQ (filesInHome(), expectedFiles);
+
+    if (c.saved.isNotEmpty())
+    {
+        auto reader = makeProcessor();
+        reader->presetManager.loadPreset (c.saved);
+        EXPECT_EQ (reader->presetManager.getCurrentPresetName(), c.saved);
+        EXPECT_NEAR (plain (*reader, "cutoff"), editedCutoff, 0.01f);
+    }
 
     auto* window = dialog();
     ASSERT_EQ (window != nullptr, c.dialogOpen);
