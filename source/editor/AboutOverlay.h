@@ -2,9 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace corvel
 {
-    /** The About screen over the whole editor; a click outside its card hides it. */
+    /** The About screen over the whole editor: a dimmed backdrop with a centred card about the
+        maker and the product, three link buttons and Close. A click outside the card hides it.
+    */
     class AboutOverlay : public juce::Component
     {
     public:
@@ -14,12 +18,26 @@ namespace corvel
         /** True when this user has never opened the editor before; records that it now has. */
         static bool isFirstLaunch (const juce::String& displayName);
 
+        /** Opens a link outside the plug-in; the default hands it to the system's browser. */
+        static std::function<void (const juce::URL&)> linkLauncher;
+
         void mouseDown (const juce::MouseEvent& event) override;
         void paint (juce::Graphics& g) override;
         void resized() override;
 
     private:
-        juce::String productName, description;
-        juce::Colour accent;
+        friend struct AboutOverlayTestAccess;
+
+        void setupOverlayButton (juce::TextButton& button, const juce::String& text, std::function<void()> action);
+
+        juce::String productName;
+        juce::String description;
+        juce::Colour accentColour;
+        juce::Rectangle<float> cardBounds;
+        int buttonsTop = 0;
+        juce::TextButton websiteButton, reportBugButton, licenseButton, closeButton;
+        juce::String bioText;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutOverlay)
     };
 }

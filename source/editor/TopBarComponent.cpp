@@ -117,6 +117,11 @@ void TopBarComponent::selectPreset (const juce::String& name)
     presetBox.setText (name, juce::dontSendNotification);
 }
 
+juce::String TopBarComponent::getShownPresetName() const
+{
+    return presetBox.getText();
+}
+
 void TopBarComponent::setLevels (float inputPeak, float outputPeak)
 {
     meterInPeak.store (inputPeak);

@@ -26,6 +26,9 @@ public:
     /** Shows a name in the preset box without notifying anyone; a name that is not listed is shown as text. */
     void selectPreset (const juce::String& name);
 
+    /** The name the preset box shows, listed or as plain text. */
+    juce::String getShownPresetName() const;
+
     /** Stores the latest input and output peaks; the meters move towards them on their own timer. */
     void setLevels (float inputPeak, float outputPeak);
 

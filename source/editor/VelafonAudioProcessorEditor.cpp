@@ -29,6 +29,23 @@ VelafonAudioProcessorEditor::VelafonAudioProcessorEditor (VelafonAudioProcessor&
 
     addChildComponent (aboutOverlay);
 
+    topBar.onPrevPreset = [this]
+    {
+        processorRef.presetManager.previousPreset();
+        showCurrentPreset();
+    };
+    topBar.onNextPreset = [this]
+    {
+        processorRef.presetManager.nextPreset();
+        showCurrentPreset();
+    };
+    topBar.onSavePreset = [this] { showSavePresetDialog(); };
+    topBar.onPresetSelected = [this] (const juce::String& name)
+    {
+        processorRef.presetManager.loadPreset (name);
+        showCurrentPreset();
+    };
+
     topBar.setPresetList (processorRef.presetManager.getPresetNames(), processorRef.presetManager.getCurrentPresetName());
 
     setSize (baseWidth, baseHeight);
@@ -43,6 +60,8 @@ VelafonAudioProcessorEditor::VelafonAudioProcessorEditor (VelafonAudioProcessor&
 VelafonAudioProcessorEditor::~VelafonAudioProcessorEditor()
 {
     stopTimer();
+    // An open dialog goes with the editor, before the look and feel it draws with.
+    saveDialog.reset();
     // Children must never see the look and feel after it is gone.
     setLookAndFeel (nullptr);
 }
@@ -98,6 +117,12 @@ void VelafonAudioProcessorEditor::timerCallback()
 {
     topBar.setLevels (processorRef.inputPeak.load(), processorRef.outputPeak.load());
 
+    // A host state restore (undo, project reload, a preset chosen by the host) names another preset.
+    const auto currentName = processorRef.presetManager.getCurrentPresetName();
+
+    if (currentName != topBar.getShownPresetName())
+        topBar.selectPreset (currentName);
+
     const auto index = readChoiceIndex (processorRef.apvts, "uiScale", 1, 3);
     const auto w = (int) (uiScaleFactors[index] * (float) baseWidth);
     const auto h = (int) (uiScaleFactors[index] * (float) baseHeight);
@@ -111,4 +136,77 @@ void VelafonAudioProcessorEditor::showAboutOverlay()
     aboutOverlay.setVisible (true);
     aboutOverlay.toFront (true);
     aboutOverlay.repaint();
+}
+
+void VelafonAudioProcessorEditor::showCurrentPreset()
+{
+    topBar.selectPreset (processorRef.presetManager.getCurrentPresetName());
+}
+
+void VelafonAudioProcessorEditor::showSavePresetDialog()
+{
+    if (saveDialog != nullptr)
+    {
+        saveDialog->toFront (true);
+        return;
+    }
+
+    auto defaultName = processorRef.presetManager.getCurrentPresetName();
+
+    if (defaultName == "Init")
+        defaultName = "My Preset";
+
+    saveDialog = std::make_unique<juce::AlertWindow> ("Save Preset", "Enter preset name:", juce::MessageBoxIconType::NoIcon);
+
+    // As a child it opens over the editor, draws with the editor's look and feel and is closed
+    // with the editor; a window of its own would outlive both.
+    addChildComponent (*saveDialog);
+    // Its rounded, translucent card needs the editor painted beneath it.
+    saveDialog->setOpaque (false);
+    saveDialog->sendLookAndFeelChange();
+
+    saveDialog->addTextEditor ("name", defaultName, "Preset Name:");
+    saveDialog->addButton ("Save", 1);
+    saveDialog->addButton ("Cancel", 0);
+
+    enterSaveDialogModalState();
+}
+
+void VelafonAudioProcessorEditor::enterSaveDialogModalState()
+{
+    // JUCE still runs the callback after the dialog or the editor is deleted (with result 0 when
+    // no button was pressed), so it reaches the editor only through a safe pointer.
+    saveDialog->enterModalState (true, juce::ModalCallbackFunction::create ([editor = SafePointer (this)] (int result)
+                                 {
+                                     if (editor != nullptr)
+                                         editor->saveDialogClosed (result);
+                                 }),
+                                 false);
+}
+
+void VelafonAudioProcessorEditor::saveDialogClosed (int result)
+{
+    if (saveDialog == nullptr)
+        return;
+
+    const auto name = saveDialog->getTextEditorContents ("name").trim();
+
+    if (result == 1 && name.isNotEmpty())
+    {
+        auto& presets = processorRef.presetManager;
+
+        if (! presets.savePreset (name))
+        {
+            // Nothing was saved: say so and let the user pick another name or cancel.
+            saveDialog->setMessage ("Could not save \"" + name + "\".\n"
+                                    "Use a name without / \\ : * ? \" < > | and make sure the preset folder can be written.\n\n"
+                                    "Enter preset name:");
+            enterSaveDialogModalState();
+            return;
+        }
+
+        topBar.setPresetList (presets.getPresetNames(), presets.getCurrentPresetName());
+    }
+
+    saveDialog.reset();
 }

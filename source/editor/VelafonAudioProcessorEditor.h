@@ -24,6 +24,9 @@ public:
     /** Hands the meter values to the top bar and applies "uiScale" to the window size. */
     void timerCallback() override;
 
+    /** Opens the "Save Preset" dialog over the editor and returns at once. */
+    void showSavePresetDialog();
+
     static constexpr int baseWidth = 1220;
     static constexpr int baseHeight = 720;
     static constexpr float uiScaleFactors[] { 0.8f, 1.0f, 1.25f, 1.5f };
@@ -32,6 +35,9 @@ private:
     friend struct EditorTestAccess;
 
     void showAboutOverlay();
+    void showCurrentPreset();
+    void enterSaveDialogModalState();
+    void saveDialogClosed (int result);
 
     VelafonAudioProcessor& processorRef;
     CustomLookAndFeel customLookAndFeel;
@@ -44,6 +50,9 @@ private:
     ModMatrixPanel modMatrixPanel;
     juce::TextButton aboutButton { "?" };
     corvel::AboutOverlay aboutOverlay;
+
+    // The open save dialog, a child of the editor; its callback checks that the editor still exists.
+    std::unique_ptr<juce::AlertWindow> saveDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelafonAudioProcessorEditor)
 };

@@ -44,6 +44,9 @@ TEST_P (EditorPicture, PaintsTheFrameAndKeepsAPicture)
 {
     setScaleIndex (GetParam());
     auto& e = *editor;
+
+    // The first window a user opens shows the About card over everything; this picture is of the window.
+    EditorTestAccess::aboutOverlay (e).setVisible (false);
     const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
 
     ASSERT_TRUE (pictureFolder().createDirectory());
