@@ -13,7 +13,7 @@ namespace
     // Used where the full-size row would cut the captions or put the preview over them.
     constexpr int compactCaptionHeight = 16;
     constexpr int compactPreviewGap = 4;
-    constexpr int compactMinPreviewHeight = 34;
+    constexpr int compactMinPreviewHeight = 36;
 
     /** The vertical layout shared by resized() and paint(). */
     struct Rows
@@ -137,17 +137,25 @@ void LFOPanel::resized()
     const auto x3 = x2 + c2;
     const auto x4 = x3 + c3;
 
-    const auto rateX = x1 + (c1 - k) / 2;
-    rateKnob.setBounds (rateX, rows.knobY, k, k);
-    syncDivBox.setBounds (rateX, rows.knobY + (k - boxHeight) / 2, k, boxHeight);
+    rateKnob.setBounds (x1 + (c1 - k) / 2, rows.knobY, k, k);
     rateLabel.setBounds (x1, rows.captionY, c1, rows.captionHeight);
 
-    // At least 104 wide, overhanging a narrow column, but always 2 pixels clear of the knobs beside it.
-    const auto shapeWidth = juce::jmax (0, juce::jmin (juce::jmax (q - 4, minShapeBoxWidth), 2 * q - k - 4));
-    shapeBox.setBounds (x2 + (c2 - shapeWidth) / 2, rows.top + (rows.rowHeight - boxHeight) / 2, shapeWidth, boxHeight);
+    // Centred on the Rate knob; it keeps its full width when the knobs are smaller than it.
+    const auto divWidth = juce::jmin (fullKnobSize, c1);
+    const auto divX = x1 + (c1 - divWidth) / 2;
+    syncDivBox.setBounds (divX, rows.knobY + (k - boxHeight) / 2, divWidth, boxHeight);
+
+    // Centred in its column and at least 104 wide, overhanging a narrow column, but always
+    // 2 pixels clear of the division box and the Depth knob beside it.
+    const auto depthX = x3 + (c3 - k) / 2;
+    const auto shapeWidth = juce::jmax (q - 4, minShapeBoxWidth);
+    const auto shapeLeft = juce::jmax (x2 + (c2 - shapeWidth) / 2, divX + divWidth + 2);
+    const auto shapeRight = juce::jmin (x2 + (c2 - shapeWidth) / 2 + shapeWidth, depthX - 2);
+    shapeBox.setBounds (shapeLeft, rows.top + (rows.rowHeight - boxHeight) / 2,
+                        juce::jmax (shapeRight - shapeLeft, 0), boxHeight);
     shapeLabel.setBounds (x2, rows.captionY, c2, rows.captionHeight);
 
-    depthKnob.setBounds (x3 + (c3 - k) / 2, rows.knobY, k, k);
+    depthKnob.setBounds (depthX, rows.knobY, k, k);
     depthLabel.setBounds (x3, rows.captionY, c3, rows.captionHeight);
 
     phaseKnob.setBounds (x4 + (c4 - k) / 2, rows.knobY, k, k);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using NamedArea = std::pair<juce::String, juce::Rectangle<float>>;
+
+/** Fails for every two areas that share pixels. */
+inline void expectNoOverlaps (const std::vector<NamedArea>& areas)
+{
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j)
+            EXPECT_FALSE (areas[i].second.intersects (areas[j].second))
+                << areas[i].first << " " << areas[i].second.toString() << " overlaps "
+                << areas[j].first << " " << areas[j].second.toString();
+}
+
+inline NamedArea areaOf (const juce::String& name, const juce::Component& component)
+{
+    return { name, component.getBounds().toFloat() };
+}
+
+namespace juce
+{
+    // Lets test failures show rectangles as x y w h.
+    template <typename Type>
+    void PrintTo (const Rectangle<Type>& r, std::ostream* os)
+    {
+        *os << r.toString();
+    }
+}
