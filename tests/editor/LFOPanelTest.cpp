@@ -26,6 +26,7 @@ struct LFOPanelTestAccess
     static float& previewPhase (LFOPanel& p)               { return p.previewPhase; }
     static juce::uint32& lastTickMs (LFOPanel& p)          { return p.lastTickMs; }
     static void tick (LFOPanel& p, juce::uint32 nowMs)     { p.advancePreview (nowMs); }
+    static void drawPreview (LFOPanel& p, juce::Graphics& g) { p.drawWaveformPreview (g, p.getPreviewBox()); }
 };
 
 using Access = LFOPanelTestAccess;
@@ -281,7 +282,8 @@ TEST_F (LFOPanelTest, NonFiniteControlValuesPreviewAsTheParameterDefaults)
     Access::tick (p, 250u);
     EXPECT_NEAR (Access::previewPhase (p), 0.25f, 1.0e-5f);
 
+    // No NaN reaches a path point (the sanitizer build stops on one inside the renderer).
     juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
     juce::Graphics g (image);
-    p.paintEntireComponent (g, false);
+    Access::drawPreview (p, g);
 }
