@@ -39,6 +39,11 @@ namespace
         { 2, 447, 240, { 19, 105, 191, 277, 363 }, 36, 64, { 8, 94, 180, 266, 352 }, 86 },
         { 3, 535, 288, { 27, 130, 233, 336, 439 }, 36, 64, { 8, 111, 214, 317, 420 }, 103 },
     };
+
+    void PrintTo (const EnvelopeLayout& layout, std::ostream* os)
+    {
+        *os << scaleLabel (layout.scaleIndex);
+    }
 }
 
 class EnvelopePanelLayout : public EditorFixture, public ::testing::WithParamInterface<EnvelopeLayout> {};
@@ -70,7 +75,7 @@ TEST_P (EnvelopePanelLayout, PlacesFiveKnobsOverTheirCaptionsAtEveryScale)
     expectNoOverlaps (areas);
 }
 
-INSTANTIATE_TEST_SUITE_P (FourScales, EnvelopePanelLayout, ::testing::ValuesIn (layouts));
+INSTANTIATE_TEST_SUITE_P (FourScales, EnvelopePanelLayout, ::testing::ValuesIn (layouts), scaleName<EnvelopeLayout>);
 
 class EnvelopePanelTest : public EditorFixture {};
 

@@ -62,6 +62,11 @@ namespace
              { 482, 6, 68, 24 }, { 12.0f, 189.6f, 534.0f, 86.4f } },
     };
 
+    void PrintTo (const LFOLayout& layout, std::ostream* os)
+    {
+        *os << scaleLabel (layout.scaleIndex);
+    }
+
     void expectNear (FRect actual, FRect expected)
     {
         EXPECT_NEAR (actual.getX(), expected.getX(), 1.0e-3f);
@@ -106,7 +111,7 @@ TEST_P (LFOPanelLayout, PlacesControlsAndPreviewAtEveryScale)
         EXPECT_GE ((float) caption->getHeight(), PanelStyle::captionFontHeight) << caption->getText();
 }
 
-INSTANTIATE_TEST_SUITE_P (FourScales, LFOPanelLayout, ::testing::ValuesIn (layouts));
+INSTANTIATE_TEST_SUITE_P (FourScales, LFOPanelLayout, ::testing::ValuesIn (layouts), scaleName<LFOLayout>);
 
 class LFOPanelTest : public EditorFixture
 {

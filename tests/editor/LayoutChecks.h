@@ -33,3 +33,17 @@ namespace juce
         *os << r.toString();
     }
 }
+
+/** Layout tables name their cases by the UI scale, in test names and in CTest's. */
+inline const char* scaleLabel (int scaleIndex)
+{
+    const char* const labels[] { "at 80%", "at 100%", "at 125%", "at 150%" };
+    return labels[scaleIndex];
+}
+
+template <typename Layout>
+std::string scaleName (const ::testing::TestParamInfo<Layout>& info)
+{
+    const char* const names[] { "At80", "At100", "At125", "At150" };
+    return names[info.param.scaleIndex];
+}

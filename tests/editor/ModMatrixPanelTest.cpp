@@ -31,6 +31,11 @@ namespace
         { 3, 1776, 279, { 14, 452, 890, 1503 },  { 434, 434, 609, 259 }, 50, 46 },
     };
 
+    void PrintTo (const MatrixLayout& layout, std::ostream* os)
+    {
+        *os << scaleLabel (layout.scaleIndex);
+    }
+
     juce::Label* textBoxOf (juce::Slider& slider)
     {
         for (auto* child : slider.getChildren())
@@ -77,7 +82,7 @@ TEST_P (ModMatrixPanelLayout, PlacesFourRowsUnderTheHeaderAtEveryScale)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (FourScales, ModMatrixPanelLayout, ::testing::ValuesIn (layouts));
+INSTANTIATE_TEST_SUITE_P (FourScales, ModMatrixPanelLayout, ::testing::ValuesIn (layouts), scaleName<MatrixLayout>);
 
 class ModMatrixPanelTest : public EditorFixture
 {
