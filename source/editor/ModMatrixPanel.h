@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "editor/ModMatrixRow.h"
+
+#include <array>
 
 /** The four modulation slots: source, destination, amount and on/off for each. */
 class ModMatrixPanel : public juce::Component
@@ -11,4 +13,11 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+private:
+    friend struct ModMatrixPanelTestAccess;
+
+    std::array<ModMatrixRow, 4> rows;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModMatrixPanel)
 };

@@ -200,10 +200,20 @@ namespace
         EXPECT_NEAR (corner.getBlue(), 0x1c, 2);
         EXPECT_NE (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), corner);
     }
+
+    /** The About card is up: the window around it is dimmed below the background's top colour. */
+    void expectAboutCard (const juce::Image& image)
+    {
+        ASSERT_TRUE (image.isValid());
+        const auto corner = image.getPixelAt (2, 2);
+        EXPECT_LT (corner.getBlue(), 0x1c - 4);
+        EXPECT_NE (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), corner);
+    }
 }
 
 // The window the host shows takes the plug-in's size: the designed size at 100 %, and the scaled
-// size within the editor's next ticks when "UI Scale" changes, also when the view is reopened.
+// size within the editor's next ticks when "UI Scale" changes, also when the view is reopened. The
+// first view a user ever opens shows the About card; later ones show the window itself.
 TEST (HostEditorWindow, OpensScalesReopensAndClosesWhileAudioRuns)
 {
     ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr) << "needs a display";
@@ -217,11 +227,10 @@ TEST (HostEditorWindow, OpensScalesReopensAndClosesWhileAudioRuns)
         EXPECT_EQ (sizeAfterSettling (*open.editor, { 1220, 720 }), juce::Rectangle<int> (1220, 720));
         runMessageLoop (300);
         EXPECT_TRUE (open.window.isOnDesktop());
-        expectDrawnWindow (screenshot (*open.editor, "hosted-window-100"));
+        expectAboutCard (screenshot (*open.editor, "hosted-window-first-launch"));
 
         hosted.set ("uiScale", 3.0f);
         EXPECT_EQ (sizeAfterSettling (*open.editor, { 1830, 1080 }), juce::Rectangle<int> (1830, 1080));
-        expectDrawnWindow (screenshot (*open.editor, "hosted-window-150"));
     }
 
     runMessageLoop (100);
@@ -230,9 +239,19 @@ TEST (HostEditorWindow, OpensScalesReopensAndClosesWhileAudioRuns)
         OpenEditor reopened (hosted);
         ASSERT_NE (reopened.editor, nullptr);
         EXPECT_EQ (sizeAfterSettling (*reopened.editor, { 1830, 1080 }), juce::Rectangle<int> (1830, 1080));
+        runMessageLoop (300);
+        expectDrawnWindow (screenshot (*reopened.editor, "hosted-window-150"));
 
-        hosted.set ("uiScale", 0.0f);
-        EXPECT_EQ (sizeAfterSettling (*reopened.editor, { 976, 576 }), juce::Rectangle<int> (976, 576));
+        const std::pair<float, juce::Rectangle<int>> scales[] { { 0.0f, { 976, 576 } },
+                                                                { 2.0f, { 1525, 900 } },
+                                                                { 1.0f, { 1220, 720 } } };
+        for (const auto& [index, size] : scales)
+        {
+            hosted.set ("uiScale", index);
+            EXPECT_EQ (sizeAfterSettling (*reopened.editor, size), size);
+            runMessageLoop (300);
+            expectDrawnWindow (screenshot (*reopened.editor, "hosted-window-" + juce::String (size.getWidth() * 100 / 1220)));
+        }
     }
 
     // Open and close a few more times while blocks keep coming.
