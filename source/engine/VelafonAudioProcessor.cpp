@@ -452,7 +452,8 @@ void VelafonAudioProcessor::setCurrentProgram (int /*index*/)
 
 const juce::String VelafonAudioProcessor::getProgramName (int /*index*/)
 {
-    return {};
+    // Validators and hosts that list programs expect the single program to have a name.
+    return "Default";
 }
 
 void VelafonAudioProcessor::changeProgramName (int /*index*/, const juce::String& /*newName*/)
