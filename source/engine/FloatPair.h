@@ -72,6 +72,8 @@ struct FloatPair
     FloatPair map (Function&& f) const { return { f (left()), f (right()) }; }
 };
 
-// The same helpers on a single channel's float, so that one piece of arithmetic serves both.
+// The same helpers on a single value, so that one piece of arithmetic serves both.
 inline float minOf (float a, float b) noexcept { return a < b ? a : b; }
 inline float maxOf (float a, float b) noexcept { return a > b ? a : b; }
+inline double minOf (double a, double b) noexcept { return a < b ? a : b; }
+inline double maxOf (double a, double b) noexcept { return a > b ? a : b; }

@@ -260,9 +260,12 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
 template <typename Tanh>
 void VelafonAudioProcessor::processSamplesWith (juce::AudioBuffer<float>& buffer, int model)
 {
+    // The ARP model is chaotic at full drive and when it self-oscillates: a tanh that differs in a
+    // single ulp, the C library's own included, moves its output by whole units within a second.
+    // So it keeps the reference tanh.
     switch (model)
     {
-        case static_cast<int> (FilterModelType::ARP):   processSamplesWith<ARPFilter, Tanh> (buffer, model);  break;
+        case static_cast<int> (FilterModelType::ARP):   processSamplesWith<ARPFilter, ExactTanh> (buffer, model);  break;
         case static_cast<int> (FilterModelType::Moog):  processSamplesWith<MoogFilter, Tanh> (buffer, model); break;
         case static_cast<int> (FilterModelType::MS20):  processSamplesWith<MS20Filter, Tanh> (buffer, model); break;
         default:                                        processSamplesWith<SEMFilter, Tanh> (buffer, model);  break;

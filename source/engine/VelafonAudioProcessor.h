@@ -109,7 +109,7 @@ private:
 
     // Runs the signal path on the reference tanh instead of the fast one: for tests that measure
     // how far the fast path strays.
-    bool referenceArithmetic = true;
+    bool referenceArithmetic = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelafonAudioProcessor)
 };

@@ -19,4 +19,7 @@ struct ProcessorTestAccess
     static int currentModel (const VelafonAudioProcessor& p)     { return p.currentModel; }
     static float velocity (const VelafonAudioProcessor& p)       { return p.velocity.load(); }
     static float modWheel (const VelafonAudioProcessor& p)       { return p.modWheel.load(); }
+
+    /** Makes the processor run its signal path on the reference arithmetic. */
+    static void useReferenceArithmetic (VelafonAudioProcessor& p) { p.referenceArithmetic = true; }
 };
