@@ -73,20 +73,21 @@ namespace
 
         for (int start = 0; start < input.getNumSamples(); start += blockSize)
         {
-            juce::AudioBuffer<float> a (2, blockSize), b (2, blockSize);
+            const auto length = std::min (blockSize, input.getNumSamples() - start);
+            juce::AudioBuffer<float> a (2, length), b (2, length);
             juce::MidiBuffer midi;
 
             for (int ch = 0; ch < 2; ++ch)
             {
-                a.copyFrom (ch, 0, input, ch, start, blockSize);
-                b.copyFrom (ch, 0, input, ch, start, blockSize);
+                a.copyFrom (ch, 0, input, ch, start, length);
+                b.copyFrom (ch, 0, input, ch, start, length);
             }
 
             fast.processBlock (a, midi);
             reference.processBlock (b, midi);
 
             for (int ch = 0; ch < 2; ++ch)
-                for (int n = 0; n < blockSize; ++n)
+                for (int n = 0; n < length; ++n)
                     worst = std::max (worst, std::abs (a.getSample (ch, n) - b.getSample (ch, n)));
         }
 
