@@ -1,7 +1,6 @@
 #include "engine/ARPFilter.h"
 
-#include "engine/FastTanh.h"
-#include "engine/FilterParams.h"
+#include "engine/SignalTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,32 +17,38 @@ void ARPFilter::reset()
     tilt = 0.0f;
 }
 
+void ARPFilter::updateCoefficients (Coefficients& c, float cutoffHz, float resonance, const FilterParams& params) const
+{
+    if (! (cutoffHz == c.cutoffHz))
+    {
+        c.cutoffHz = cutoffHz;
+
+        const auto srf = (float) sampleRate;
+        const auto fmax = (float) (sampleRate * 0.49);
+        const auto fc = cutoffHz < 20.0f ? 20.0f : std::min (fmax, cutoffHz);
+        c.g = std::tan (fc * 3.1415927f / srf);
+    }
+
+    c.drv = (2.0f * params.driveNorm + 1.0f) * 1.5f;
+    c.damping = 2.0f - 1.97f * resonance;
+    c.feedback = 3.0f * resonance;
+
+    const auto a = params.arpColor * 0.4f + 0.5f;
+    c.a = a < 0.01f ? 0.01f : std::min (0.99f, a);
+}
+
 float ARPFilter::process (float input, float cutoffHz, float resonance, const FilterParams& params)
 {
-    const auto srf = (float) sampleRate;
-    const auto fmax = (float) (sampleRate * 0.49);
+    Coefficients c;
+    updateCoefficients (c, cutoffHz, resonance, params);
 
-    const auto fc = cutoffHz < 20.0f ? 20.0f : std::min (fmax, cutoffHz);
-    const auto g = std::tan (fc * 3.1415927f / srf);
-    const auto drv = (2.0f * params.driveNorm + 1.0f) * 1.5f;
+    Run<float> run { s1, s2, s3, s4, tilt };
+    const auto out = step<ExactTanh> (run, input, c, params);
 
-    const auto hp = input - (2.0f - 1.97f * resonance) * s1 - s2 - fastTanh ((3.0f * resonance) * s2);
-    s1 = fastTanh (hp * drv) * g + s1;
-    s2 = fastTanh (s1 * drv) * g + s2;
-
-    // The second stage only runs for the low-pass response, and otherwise keeps its state.
-    if (params.filterType == 2)
-        return hp;
-
-    if (params.filterType == 1)
-        return s1;
-
-    s3 = fastTanh ((s2 - s3 - s4) * drv) * g + s3;
-    s4 = fastTanh (s3 * drv) * g + s4;
-
-    auto a = params.arpColor * 0.4f + 0.5f;
-    a = a < 0.01f ? 0.01f : std::min (0.99f, a);
-
-    tilt = (s4 - tilt) * a + tilt;
-    return (s4 - tilt) * params.arpColor + s4;
+    s1 = run.s1;
+    s2 = run.s2;
+    s3 = run.s3;
+    s4 = run.s4;
+    tilt = run.tilt;
+    return out;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/ARPFilter.h"
+#include "engine/DecimationSection.h"
 #include "engine/MS20Filter.h"
 #include "engine/MoogFilter.h"
 #include "engine/SEMFilter.h"
-
-#include <juce_dsp/juce_dsp.h>
 
 /** The filter-stage state of one audio channel. It holds every model at once, so switching models
     allocates nothing and each model keeps its state while another one is selected.
@@ -25,6 +24,6 @@ struct FilterChannel
     float dcY1 = 0.0f;      // DC blocker's previous output
     float prevIn = 0.0f;    // previous input sample, for the 2x interpolation
 
-    juce::dsp::IIR::Filter<float> decimationFilter1;
-    juce::dsp::IIR::Filter<float> decimationFilter2;
+    DecimationSection decimationFilter1;
+    DecimationSection decimationFilter2;
 };

@@ -1,7 +1,6 @@
 #include "engine/MS20Filter.h"
 
-#include "engine/FastTanh.h"
-#include "engine/FilterParams.h"
+#include "engine/SignalTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,44 +28,43 @@ void MS20Filter::reset()
     lp = 0.0f;
 }
 
-float MS20Filter::process (float input, float /*cutoffHz*/, float resonance, const FilterParams& params)
+void MS20Filter::updateCoefficients (Coefficients& c, float /*cutoffHz*/, float resonance, const FilterParams& params) const
 {
     const auto srf = (float) sampleRate;
     const auto fmax = srf * 0.49f;
 
-    const auto gh = stageCoefficient (params.ms20HpHz, srf, fmax);
-    const auto gl = stageCoefficient (params.ms20LpHz, srf, fmax);
+    if (! (params.ms20HpHz == c.hpHz))
+    {
+        c.hpHz = params.ms20HpHz;
+        c.gh = stageCoefficient (params.ms20HpHz, srf, fmax);
+    }
+
+    if (! (params.ms20LpHz == c.lpHz))
+    {
+        c.lpHz = params.ms20LpHz;
+        c.gl = stageCoefficient (params.ms20LpHz, srf, fmax);
+    }
 
     const auto later = params.ms20Character == 1;
-    const auto kScale = later ? 5.5f : 4.5f;
+    c.kScale = later ? 5.5f : 4.5f;
     const auto satLp = later ? 1.2f : 0.6f;
     const auto satHp = later ? 1.6f : 0.8f;
 
-    // Shared takes the feedback from the low-pass output, any other mode from the high-pass output.
-    const auto kh = (kScale * 0.5f) * resonance;
-    const auto fb = params.ms20ResMode == 0 ? (lp * resonance) * kScale : (input - hp) * kh;
+    c.resonance = resonance;
+    c.kh = (c.kScale * 0.5f) * resonance;
+    c.driveHp = satHp * params.driveNorm + 1.0f;
+    c.driveLp = satLp * params.driveNorm + 1.0f;
+}
 
-    auto x = input - fastTanh (fb);
+float MS20Filter::process (float input, float cutoffHz, float resonance, const FilterParams& params)
+{
+    Coefficients c;
+    updateCoefficients (c, cutoffHz, resonance, params);
 
-    hp = fastTanh ((satHp * params.driveNorm + 1.0f) * (x - hp)) * gh + hp;
-    const auto hpOut = x - hp;
+    Run<float> run { hp, lp };
+    const auto out = step<ExactTanh> (run, input, c, params);
 
-    // The low-pass response skips the high-pass output, but the stage above still runs.
-    if (params.filterType != 0)
-        x = hpOut;
-
-    // Split feeds back a second time, from the low-pass state into the second stage.
-    if (params.ms20ResMode == 1)
-        x = x - fastTanh (kh * lp);
-
-    lp = fastTanh ((satLp * params.driveNorm + 1.0f) * (x - lp)) * gl + lp;
-
-    if (params.filterType == 2)
-        return hpOut;
-
-    if (! later)
-        return lp;
-
-    const auto out = lp * 1.08f;
-    return out < -1.5f ? -1.5f : std::min (1.5f, out);
+    hp = run.hp;
+    lp = run.lp;
+    return out;
 }

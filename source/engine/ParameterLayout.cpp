@@ -1,6 +1,7 @@
 #include "engine/ParameterLayout.h"
 
 #include "engine/ParamIDs.h"
+#include "engine/SwitchParameter.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ namespace
 
     void addBool (Parameters& params, const char* id, const juce::String& name, bool defaultValue)
     {
-        params.push_back (std::make_unique<juce::AudioParameterBool> (idOf (id), name, defaultValue));
+        params.push_back (std::make_unique<SwitchParameter> (idOf (id), name, defaultValue));
     }
 
     // Rows shared by the two envelopes: prefix "env1" gives "env1Attack" and "ENV1 Attack".

@@ -1,7 +1,6 @@
 #include "engine/SEMFilter.h"
 
-#include "engine/FastTanh.h"
-#include "engine/FilterParams.h"
+#include "engine/SignalTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,37 +17,39 @@ void SEMFilter::reset()
     s2 = 0.0f;
 }
 
+void SEMFilter::updateCoefficients (Coefficients& c, float cutoffHz, float resonance, const FilterParams& params) const
+{
+    const auto fcs = cutoffHz * params.spread;
+    const auto damping = 2.0f - 1.97f * resonance;
+    const auto retune = ! (fcs == c.spreadHz);
+
+    if (retune)
+    {
+        c.spreadHz = fcs;
+
+        const auto srf = (float) sampleRate;
+        const auto fmax = (float) (sampleRate * 0.49);
+        const auto fc = fcs < 20.0f ? 20.0f : std::min (fmax, fcs);
+        c.g = std::tan (fc * 3.1415927f / srf);
+    }
+
+    if (retune || ! (damping == c.damping))
+    {
+        c.damping = damping;
+        c.h = 1.0f / (c.g * c.g + (c.g * damping + 1.0f));
+        c.gr = c.g + damping;
+    }
+}
+
 float SEMFilter::process (float input, float cutoffHz, float resonance, const FilterParams& params)
 {
-    const auto srf = (float) sampleRate;
-    const auto fmax = (float) (sampleRate * 0.49);
+    Coefficients c;
+    updateCoefficients (c, cutoffHz, resonance, params);
 
-    const auto fcs = cutoffHz * params.spread;
-    const auto fc = fcs < 20.0f ? 20.0f : std::min (fmax, fcs);
-    const auto g = std::tan (fc * 3.1415927f / srf);
-    const auto damping = 2.0f - 1.97f * resonance;
+    Run<float> run { s1, s2 };
+    const auto out = step<ExactTanh> (run, input, tuningOf (c), params);
 
-    const auto hp = (1.0f / (g * g + (g * damping + 1.0f))) * (input - (g + damping) * s1 - s2);
-    const auto bp = hp * g + s1;
-
-    // 1.3 * tanh (0.769 * v) has a slope of about 1 near zero and keeps the integrators bounded.
-    s1 = fastTanh ((bp + hp * g) * 0.769f) * 1.3f;
-    const auto lp = bp * g + s2;
-    s2 = fastTanh ((lp + bp * g) * 0.769f) * 1.3f;
-
-    const auto notch = lp + hp;
-    const auto m = params.semMorph;
-    float mix;
-
-    if (m < 0.5f)
-    {
-        mix = (1.0f - 2.0f * m) * lp + 2.0f * m * notch;
-    }
-    else
-    {
-        const auto m2 = (m - 0.5f) * 2.0f;
-        mix = (1.0f - m2) * notch + m2 * hp;
-    }
-
-    return bp * params.semBpLevel + mix;
+    s1 = run.s1;
+    s2 = run.s2;
+    return out;
 }

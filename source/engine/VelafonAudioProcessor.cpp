@@ -1,11 +1,15 @@
 #include "engine/VelafonAudioProcessor.h"
 
 #include "editor/VelafonAudioProcessorEditor.h"
-#include "engine/FastTanh.h"
+#include "engine/ChoiceCodes.h"
 #include "engine/FilterParams.h"
 #include "engine/ParamIDs.h"
 #include "engine/ParameterLayout.h"
+#include "engine/SignalTanh.h"
+#include "engine/StereoFilterStage.h"
 #include "presets/ParameterState.h"
+
+#include <limits>
 
 namespace
 {
@@ -28,16 +32,7 @@ namespace
     constexpr int defaultPieceLength = 512;
 
     constexpr int modelFadeLength = 64;
-    constexpr float modelFadeStep = 1.0f / (float) modelFadeLength;
-
-    constexpr float driveBias = 0.18f;
-    constexpr float softClipGain = 1.2f;
-    constexpr float dcBlockerCoefficient = 0.9975f;
     constexpr float outputLimit = 10.0f;
-
-    // Computed once for the whole process.
-    const float driveBiasOffset = fastTanh (driveBias);
-    const float softClipNormalisation = 1.0f / fastTanh (softClipGain);
 
     void prepareChannel (FilterChannel& channel, double sampleRate, int maxBlock)
     {
@@ -57,8 +52,8 @@ namespace
         // Two sections of a fourth-order Butterworth low-pass at 0.45 times the host rate.
         const auto corner = (float) (0.45 * sampleRate);
         using Coefficients = juce::dsp::IIR::Coefficients<float>;
-        channel.decimationFilter1.coefficients = Coefficients::makeLowPass (filterRate, corner, 0.5411961f);
-        channel.decimationFilter2.coefficients = Coefficients::makeLowPass (filterRate, corner, 1.3065629f);
+        channel.decimationFilter1.setCoefficients (*Coefficients::makeLowPass (filterRate, corner, 0.5411961f));
+        channel.decimationFilter2.setCoefficients (*Coefficients::makeLowPass (filterRate, corner, 1.3065629f));
         channel.decimationFilter1.reset();
         channel.decimationFilter2.reset();
     }
@@ -272,21 +267,76 @@ void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, int model)
 {
+    if (referenceArithmetic)
+        processSamplesWith<ExactTanh> (buffer, model);
+    else
+        processSamplesWith<RationalTanh> (buffer, model);
+}
+
+template <typename Tanh>
+void VelafonAudioProcessor::processSamplesWith (juce::AudioBuffer<float>& buffer, int model)
+{
+    // The ARP model is chaotic at full drive and when it self-oscillates: a tanh that differs in a
+    // single ulp, the C library's own included, moves its output by whole units within a second.
+    // So it keeps the reference tanh.
+    switch (model)
+    {
+        case static_cast<int> (FilterModelType::ARP):   processSamplesWith<ARPFilter, ExactTanh> (buffer, model);  break;
+        case static_cast<int> (FilterModelType::Moog):  processSamplesWith<MoogFilter, Tanh> (buffer, model); break;
+        case static_cast<int> (FilterModelType::MS20):  processSamplesWith<MS20Filter, Tanh> (buffer, model); break;
+        default:                                        processSamplesWith<SEMFilter, Tanh> (buffer, model);  break;
+    }
+}
+
+template <typename Model, typename Tanh>
+void VelafonAudioProcessor::processSamplesWith (juce::AudioBuffer<float>& buffer, int model)
+{
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) filterChannels.size());
     const auto numSamples = buffer.getNumSamples();
 
+    if (numSamples == 0)
+        return;
+
+    // The model is read once per block, so a change is taken at its first sample.
+    if (model != currentModel)
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            filterChannels[(size_t) ch].modelFor (model).reset();
+
+        modelFadeCounter = modelFadeLength;
+        currentModel = model;
+    }
+
+    StereoFilterStage<Model, Tanh> stage (filterChannels, numChannels);
+
+    // Gains and exponentials are worked out again only when their inputs have changed.
+    const auto unset = std::numeric_limits<float>::quiet_NaN();
+    float inputGainDb = unset, inGain = 0.0f;
+    float outputGainDb = unset, outGain = 0.0f;
+    float driveDbUsed = unset, driveGain = 0.0f, driveNormalisation = 0.0f;
+    float cutoffExponent = unset, cutoffFactor = 0.0f;
+
+    auto refresh = [] (float& key, float value, auto&& compute)
+    {
+        if (! (value == key))
+        {
+            key = value;
+            compute();
+        }
+    };
+
     for (int n = 0; n < numSamples; ++n)
     {
-        const auto inputGainDb = inputGainSmoother.getNextValue();
-        const auto outputGainDb = outputGainSmoother.getNextValue();
+        const auto smoothedInputGain = inputGainSmoother.getNextValue();
+        const auto smoothedOutputGain = outputGainSmoother.getNextValue();
         const auto smoothedMix = mixSmoother.getNextValue();
         const auto smoothedDrive = driveSmoother.getNextValue();
         const auto smoothedCutoff = cutoffSmoother.getNextValue();
         const auto smoothedResonance = resonanceSmoother.getNextValue();
         const auto env1Amount = env1AmountSmoother.getNextValue();
 
-        const auto inGain = juce::Decibels::decibelsToGain (inputGainDb);
-        const auto outGain = juce::Decibels::decibelsToGain (outputGainDb);
+        refresh (inputGainDb, smoothedInputGain, [&] { inGain = juce::Decibels::decibelsToGain (inputGainDb); });
+        refresh (outputGainDb, smoothedOutputGain, [&] { outGain = juce::Decibels::decibelsToGain (outputGainDb); });
 
         // The input-gained sample of each channel, feeding both the follower and the filter stage.
         // A non-finite value counts as silence, so it can neither latch the follower nor poison
@@ -325,9 +375,10 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
 
         const auto sums = modMatrix.apply (sources);
 
-        const auto cutoffHz = juce::jlimit (20.0f, 20000.0f,
-                                            smoothedCutoff * std::exp2 (sources.env1 * env1Amount * cutoffOctavesPerUnit
-                                                                        + sums.cutoff * cutoffOctavesPerUnit));
+        refresh (cutoffExponent, sources.env1 * env1Amount * cutoffOctavesPerUnit + sums.cutoff * cutoffOctavesPerUnit,
+                 [&] { cutoffFactor = std::exp2 (cutoffExponent); });
+
+        const auto cutoffHz = juce::jlimit (20.0f, 20000.0f, smoothedCutoff * cutoffFactor);
         const auto resonance = juce::jlimit (0.0f, 1.0f, smoothedResonance + sums.resonance);
         const auto driveDb = juce::jlimit (0.0f, 24.0f, sums.drive * driveDbPerUnit + smoothedDrive);
         const auto mixPercent = juce::jlimit (0.0f, 100.0f, sums.mix * mixPercentPerUnit + smoothedMix);
@@ -336,8 +387,13 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
         const auto ms20HpHz = juce::jlimit (20.0f, 20000.0f, sums.ms20Hp * ms20HzPerUnit + ms20HpCutoffSmoother.getNextValue());
         const auto ms20LpHz = juce::jlimit (20.0f, 20000.0f, sums.ms20Lp * ms20HzPerUnit + ms20LpCutoffSmoother.getNextValue());
         const auto arpColor = arpColorSmoother.getNextValue();
-        const auto driveGain = std::pow (10.0f, 0.05f * driveDb);
         const auto wet = mixPercent / 100.0f;
+
+        refresh (driveDbUsed, driveDb, [&]
+        {
+            driveGain = std::pow (10.0f, 0.05f * driveDbUsed);
+            driveNormalisation = 1.0f / std::sqrt (0.5f * driveGain + 0.5f);
+        });
 
         FilterParams params;
         params.arpColor = arpColor;
@@ -351,69 +407,19 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
         params.driveNorm = driveDb / 24.0f;
         params.filterType = (int) perSample.filterType->load();
 
-        if (model != currentModel)
-        {
-            for (int ch = 0; ch < numChannels; ++ch)
-                filterChannels[(size_t) ch].modelFor (model).reset();
+        stage.tune (cutoffHz, resonance, params);
 
-            modelFadeCounter = modelFadeLength;
-            currentModel = model;
-        }
-
-        const auto driveNormalisation = 1.0f / std::sqrt (0.5f * driveGain + 0.5f);
-
-        // Both channels' sub-samples are interleaved: the channels are independent, so the
-        // processor can overlap one channel's chain of filter arithmetic with the other's.
-        std::array<FilterParams, 2> channelParams { params, params };
-        float subSamples[2][2] {};
-        float decimated[2] {};
-        bool poisoned[2] {};
+        int nonFinite = 0;
+        const auto wetOut = stage.process ({ gained[0], gained[1] }, driveGain, driveNormalisation, modelFadeCounter, nonFinite);
+        const float outs[2] { wetOut.left(), wetOut.right() };
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            auto& channel = filterChannels[(size_t) ch];
-            channelParams[(size_t) ch].spread = numChannels == 1 ? 1.0f : (ch == 0 ? 0.985f : 1.015f);
+            auto out = outs[ch];
 
-            const auto s = gained[ch];
-            subSamples[ch][0] = (s + channel.prevIn) * 0.5f;
-            subSamples[ch][1] = s;
-            channel.prevIn = s;
-        }
-
-        for (int k = 0; k < 2; ++k)
-        {
-            for (int ch = 0; ch < numChannels; ++ch)
+            if ((nonFinite & (1 << ch)) != 0 || ! std::isfinite (out))
             {
-                auto& channel = filterChannels[(size_t) ch];
-                const auto u = subSamples[ch][k];
-                const auto shaped = (fastTanh (driveGain * u + driveBias) - driveBiasOffset) * driveNormalisation;
-                auto y = channel.modelFor (model).process (shaped, cutoffHz, resonance, channelParams[(size_t) ch]);
-                poisoned[ch] = poisoned[ch] || ! std::isfinite (y);
-
-                if (modelFadeCounter > 0)
-                {
-                    const auto a = 1.0f - (float) modelFadeCounter * modelFadeStep;
-                    y = (1.0f - a) * channel.lastOut + y * a;
-                }
-
-                channel.lastOut = y;
-                y = fastTanh (softClipGain * y) * softClipNormalisation;
-                decimated[ch] = channel.decimationFilter2.processSample (channel.decimationFilter1.processSample (y));
-            }
-        }
-
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto& channel = filterChannels[(size_t) ch];
-            const auto w = decimated[ch];
-
-            auto out = (w - channel.dcX1) + dcBlockerCoefficient * channel.dcY1;
-            channel.dcX1 = w;
-            channel.dcY1 = out;
-
-            if (poisoned[ch] || ! std::isfinite (out))
-            {
-                recoverChannel (channel, model);
+                stage.recover (ch, [model] (FilterChannel& channel) { recoverChannel (channel, model); });
                 out = 0.0f;
             }
 
@@ -425,6 +431,8 @@ void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, in
         if (modelFadeCounter > 0)
             --modelFadeCounter;
     }
+
+    stage.store();
 }
 
 double VelafonAudioProcessor::getTailLengthSeconds() const
@@ -468,7 +476,8 @@ void VelafonAudioProcessor::setCurrentProgram (int /*index*/)
 
 const juce::String VelafonAudioProcessor::getProgramName (int /*index*/)
 {
-    return {};
+    // Validators and hosts that list programs expect the single program to have a name.
+    return "Default";
 }
 
 void VelafonAudioProcessor::changeProgramName (int /*index*/, const juce::String& /*newName*/)

@@ -58,6 +58,12 @@ private:
     void readModSlotParameters();
     void processSamples (juce::AudioBuffer<float>& buffer, int model);
 
+    template <typename Tanh>
+    void processSamplesWith (juce::AudioBuffer<float>& buffer, int model);
+
+    template <typename Model, typename Tanh>
+    void processSamplesWith (juce::AudioBuffer<float>& buffer, int model);
+
     // The four settings read at every host sample, their values found by ID once: looking an ID up
     // in the parameter tree costs more per sample than a whole filter model.
     struct PerSampleParameters
@@ -101,6 +107,10 @@ private:
     juce::AudioBuffer<float> dryBuffer;
 
     double currentSampleRate = 44100.0;
+
+    // Runs the signal path on the reference tanh instead of the fast one: for tests that measure
+    // how far the fast path strays.
+    bool referenceArithmetic = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelafonAudioProcessor)
 };

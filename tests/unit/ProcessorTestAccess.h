@@ -21,4 +21,7 @@ struct ProcessorTestAccess
     static float modWheel (const VelafonAudioProcessor& p)       { return p.modWheel.load(); }
     static LFO& lfo1 (VelafonAudioProcessor& p)                  { return p.lfo1; }
     static LFO& lfo2 (VelafonAudioProcessor& p)                  { return p.lfo2; }
+
+    /** Makes the processor run its signal path on the reference arithmetic. */
+    static void useReferenceArithmetic (VelafonAudioProcessor& p) { p.referenceArithmetic = true; }
 };

@@ -33,8 +33,8 @@ TEST (VelafonAudioProcessorTest, AnswersTheHostsQuestions)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
-    EXPECT_EQ (p.getProgramName (5), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
+    EXPECT_EQ (p.getProgramName (5), "Default");
     EXPECT_EQ (p.getBypassParameter(), nullptr);
 
     ASSERT_EQ (p.getBusCount (true), 1);
