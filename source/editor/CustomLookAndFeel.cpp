@@ -1,5 +1,7 @@
 #include "editor/CustomLookAndFeel.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr juce::uint32 accent = 0xff2ed9c6;
@@ -65,7 +67,9 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     const auto r = (float) juce::jmin (width, height) * 0.5f - 2.0f;
     const auto cx = (float) x + (float) width * 0.5f;
     const auto cy = (float) y + (float) height * 0.5f;
-    const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
+    // A value that is not a number (a damaged preset, a host sending garbage) draws as the start.
+    const auto position = std::isfinite (sliderPos) ? sliderPos : 0.0f;
+    const auto angle = rotaryStartAngle + position * (rotaryEndAngle - rotaryStartAngle);
     const auto a = 0.92f * r;
     const auto s = juce::jmax (0.14f * r, 3.0f);
 

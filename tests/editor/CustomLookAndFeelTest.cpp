@@ -88,6 +88,20 @@ TEST (KnobDrawing, PointerFollowsTheValue)
     EXPECT_TRUE (near (image.getPixelAt (quarter.x, quarter.y), 0xff1f1f1f, 6));
 }
 
+TEST (KnobDrawing, AValueThatIsNotANumberDrawsAsTheStart)
+{
+    const auto expected = drawKnob (64, 0.0f);
+
+    for (auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        const auto image = drawKnob (64, bad);
+
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ (image.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
+    }
+}
+
 TEST (CustomLookAndFeelColours, SetsTheSchemeForControlsAndDialogs)
 {
     CustomLookAndFeel lookAndFeel;
