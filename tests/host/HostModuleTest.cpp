@@ -35,7 +35,7 @@ TEST (HostModule, DescriptionIsAFilterEffectWithMidiInput)
     EXPECT_FALSE (desc.isInstrument);
 }
 
-TEST (HostModule, HostSeesMidiInTailAndOneUnnamedProgram)
+TEST (HostModule, HostSeesMidiInTailNoProgramSwitchingAndAnEditor)
 {
     HostedPlugin host;
     auto& plugin = host.plugin();
@@ -44,7 +44,8 @@ TEST (HostModule, HostSeesMidiInTailAndOneUnnamedProgram)
     EXPECT_FALSE (plugin.producesMidi());
     EXPECT_EQ (plugin.getTailLengthSeconds(), 0.0);
     // A single program is published without a program-change parameter, which JUCE's host
-    // reports as no program list to switch.
+    // reports as no program list to switch; its name is read through the unit interfaces instead
+    // (the conformance tests).
     EXPECT_EQ (plugin.getNumPrograms(), 0);
     EXPECT_EQ (plugin.getProgramName (0), "");
     for (auto* p : plugin.getParameters())
