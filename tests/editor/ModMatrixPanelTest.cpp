@@ -167,11 +167,11 @@ TEST_F (ModMatrixPanelTest, TypedAmountsThatAreNoFiniteNumberKeepTheValue)
 {
     struct Case { const char* text; float expected; };
 
-    // Starting from 0.25 each time. Text without a number reads as 0, as everywhere in the framework.
+    // Starting from 0.25 each time.
     const Case cases[] {
         { "0.5", 0.5f }, { " -0.75 ", -0.75f }, { "-2", -1.0f }, { "3", 1.0f }, { "1e39", 1.0f },
         { "nan", 0.25f }, { "-nan", 0.25f }, { "inf", 0.25f }, { "-inf", 0.25f }, { "1e999", 0.25f },
-        { "abc", 0.0f }, { "", 0.0f },
+        { "abc", 0.25f }, { "", 0.25f }, { "0", 0.0f }, { "-0.5x", -0.5f },
     };
 
     processor->prepareToPlay (48000.0, 512);
