@@ -35,10 +35,21 @@ void LFO::setParameters (float rateHz, bool sync, int divisionIndex, int shapeIn
 
 float LFO::getNextSample()
 {
-    auto p = std::fmod (phase + phaseOffset, 1.0f);
+    auto p = phase + phaseOffset;
 
-    if (p < 0.0f)
-        p += 1.0f;
+    // Phase and offset each lie in 0..1, so one exact subtraction wraps as fmod would; fmod is
+    // only needed for values set from outside those ranges.
+    if (p >= 1.0f && p < 2.0f)
+    {
+        p -= 1.0f;
+    }
+    else if (! (p >= 0.0f && p < 1.0f))
+    {
+        p = std::fmod (p, 1.0f);
+
+        if (p < 0.0f)
+            p += 1.0f;
+    }
 
     const auto value = getShapeValue (p, shape);
 

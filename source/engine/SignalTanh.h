@@ -3,9 +3,9 @@
 #include "engine/FastTanh.h"
 #include "engine/FloatPair.h"
 
-/** The two ways the signal path can take a hyperbolic tangent. The filter models and the drive and
+/** The ways the signal path can take a hyperbolic tangent. The filter models and the drive and
     clip stages are written once over a tanh policy: ExactTanh gives the reference arithmetic,
-    RationalTanh the fast one the plug-in runs.
+    RationalTanh and FloatRationalTanh the fast ones the plug-in runs, chosen per model.
 */
 
 /** fastTanh on every channel: the reference, within 2 ulp of std::tanh. */
@@ -72,4 +72,33 @@ private:
         friend DoublePair maxOf (DoublePair a, DoublePair b) noexcept     { return _mm_max_pd (a.v, b.v); }
     };
    #endif
+};
+
+/** A rational minimax fit of tanh (x) / x in x squared, degree 4 over 4, evaluated in float on
+    both channels at once. The fit's error is below 2.1e-8 relative; with float rounding the result
+    is within 7 ulp of tanh, mostly within 1. It saves the conversions to double and back and the
+    slower double division, which the models' chains of saturators feel at every step.
+*/
+struct FloatRationalTanh
+{
+    template <typename Value>
+    static Value apply (Value x) noexcept
+    {
+        // Beyond 9 tanh rounds to 1 in float. The constant comes first so a NaN passes through.
+        x = minOf (Value (9.0f), maxOf (Value (-9.0f), x));
+
+        const Value z = x * x;
+        const Value z2 = z * z;
+        const Value z4 = z2 * z2;
+
+        const Value p = (Value (0.99999998f) + Value (0.13381018f) * z)
+                      + (Value (0.0034955788f) + Value (2.0608915e-05f) * z) * z2
+                      + Value (1.3354401e-08f) * z4;
+
+        const Value q = (Value (1.0f) + Value (0.46714334f) * z)
+                      + (Value (0.025876948f) + Value (0.00032856190f) * z) * z2
+                      + Value (7.7764577e-07f) * z4;
+
+        return (x * p) / q;
+    }
 };

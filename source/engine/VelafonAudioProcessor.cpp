@@ -267,29 +267,29 @@ void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, int model)
 {
-    if (referenceArithmetic)
-        processSamplesWith<ExactTanh> (buffer, model);
-    else
-        processSamplesWith<RationalTanh> (buffer, model);
-}
-
-template <typename Tanh>
-void VelafonAudioProcessor::processSamplesWith (juce::AudioBuffer<float>& buffer, int model)
-{
-    // The ARP model is chaotic at full drive and when it self-oscillates: a tanh that differs in a
-    // single ulp, the C library's own included, moves its output by whole units within a second.
-    // So it keeps the reference tanh.
+    // Each model takes the fastest tanh that keeps its output within the bound of the reference.
+    // The MS-20 at full drive amplifies the float fit's last-digit errors past that bound, so it
+    // keeps the fit evaluated in double precision.
     switch (model)
     {
-        case static_cast<int> (FilterModelType::ARP):   processSamplesWith<ARPFilter, ExactTanh> (buffer, model);  break;
-        case static_cast<int> (FilterModelType::Moog):  processSamplesWith<MoogFilter, Tanh> (buffer, model); break;
-        case static_cast<int> (FilterModelType::MS20):  processSamplesWith<MS20Filter, Tanh> (buffer, model); break;
-        default:                                        processSamplesWith<SEMFilter, Tanh> (buffer, model);  break;
+        case static_cast<int> (FilterModelType::ARP):   processSamplesWith<ARPFilter, FloatRationalTanh> (buffer, model);  break;
+        case static_cast<int> (FilterModelType::Moog):  processSamplesWith<MoogFilter, FloatRationalTanh> (buffer, model); break;
+        case static_cast<int> (FilterModelType::MS20):  processSamplesWith<MS20Filter, RationalTanh> (buffer, model);      break;
+        default:                                        processSamplesWith<SEMFilter, FloatRationalTanh> (buffer, model);  break;
     }
 }
 
-template <typename Model, typename Tanh>
+template <typename Model, typename FastTanh>
 void VelafonAudioProcessor::processSamplesWith (juce::AudioBuffer<float>& buffer, int model)
+{
+    if (referenceArithmetic)
+        runSamples<Model, ExactTanh> (buffer, model);
+    else
+        runSamples<Model, FastTanh> (buffer, model);
+}
+
+template <typename Model, typename Tanh>
+void VelafonAudioProcessor::runSamples (juce::AudioBuffer<float>& buffer, int model)
 {
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) filterChannels.size());
     const auto numSamples = buffer.getNumSamples();

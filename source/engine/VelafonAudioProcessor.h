@@ -58,11 +58,11 @@ private:
     void readModSlotParameters();
     void processSamples (juce::AudioBuffer<float>& buffer, int model);
 
-    template <typename Tanh>
+    template <typename Model, typename FastTanh>
     void processSamplesWith (juce::AudioBuffer<float>& buffer, int model);
 
     template <typename Model, typename Tanh>
-    void processSamplesWith (juce::AudioBuffer<float>& buffer, int model);
+    void runSamples (juce::AudioBuffer<float>& buffer, int model);
 
     // The four settings read at every host sample, their values found by ID once: looking an ID up
     // in the parameter tree costs more per sample than a whole filter model.

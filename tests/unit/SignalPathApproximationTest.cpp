@@ -6,16 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 // The signal path runs on a fast tanh. These tests hold the whole path's output to the reference
-// arithmetic: within 1e-5 at a -20 dBFS signal, within 1e-4 where the filter self-oscillates.
+// arithmetic: within 1e-5 at a -20 dBFS signal, within 1e-4 where the filter self-oscillates, and
+// where the reference itself is chaotic, as close as the reference is to itself on a one-ulp
+// nudged input.
 
 namespace
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
     constexpr int seconds = 3;
+
+    // Where the reference is chaotic: how far the fast path may stray, as a multiple of the RMS
+    // difference between the reference and the reference on a one-ulp nudged input, and how much
+    // its level may differ (the nudged reference's own level moves by up to 7 %).
+    constexpr double chaosSpreadFactor = 1.5;
+    constexpr double chaosLevelTolerance = 0.15;
 
     struct Case
     {
@@ -25,6 +35,7 @@ namespace
         float bound;
         int ms20Mode = 0, ms20Character = 0;
         bool moogCompensate = false;
+        bool chaotic = false;
     };
 
     void setUp (VelafonAudioProcessor& p, const Case& c)
@@ -55,46 +66,97 @@ namespace
         setPlain (p, ParamIDs::mod3Enabled, 1.0f);
     }
 
-    /** Largest absolute difference between the fast and the reference path over a few seconds. */
-    float worstDeviation (const Case& c)
+    /** The input with every sample moved by one ulp away from zero. */
+    juce::AudioBuffer<float> nudged (const juce::AudioBuffer<float>& input)
     {
-        VelafonAudioProcessor fast, reference;
-        ProcessorTestAccess::useReferenceArithmetic (reference);
+        juce::AudioBuffer<float> out (input);
 
-        for (auto* p : { &fast, &reference })
-        {
-            setUp (*p, c);
-            p->prepareToPlay (rate, blockSize);
-        }
-
-        // -20 dBFS: noise whose peak is 0.1, the same on both.
-        const auto input = signals::noise (2, seconds * (int) rate, 0.1f, 17);
-        float worst = 0.0f;
-
-        for (int start = 0; start < input.getNumSamples(); start += blockSize)
-        {
-            const auto length = std::min (blockSize, input.getNumSamples() - start);
-            juce::AudioBuffer<float> a (2, length), b (2, length);
-            juce::MidiBuffer midi;
-
-            for (int ch = 0; ch < 2; ++ch)
+        for (int ch = 0; ch < out.getNumChannels(); ++ch)
+            for (int n = 0; n < out.getNumSamples(); ++n)
             {
-                a.copyFrom (ch, 0, input, ch, start, length);
-                b.copyFrom (ch, 0, input, ch, start, length);
+                const auto x = out.getSample (ch, n);
+                out.setSample (ch, n, std::nextafter (x, x < 0.0f ? -1.0f : 1.0f));
             }
 
-            fast.processBlock (a, midi);
-            reference.processBlock (b, midi);
+        return out;
+    }
 
-            for (int ch = 0; ch < 2; ++ch)
-                for (int n = 0; n < length; ++n)
-                    worst = std::max (worst, std::abs (a.getSample (ch, n) - b.getSample (ch, n)));
+    /** The whole output of a processor set up for a case, over the given input. */
+    juce::AudioBuffer<float> render (const Case& c, const juce::AudioBuffer<float>& input, bool reference)
+    {
+        VelafonAudioProcessor p;
+
+        if (reference)
+            ProcessorTestAccess::useReferenceArithmetic (p);
+
+        setUp (p, c);
+        p.prepareToPlay (rate, blockSize);
+
+        juce::AudioBuffer<float> out (input);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < out.getNumSamples(); start += blockSize)
+        {
+            const auto length = std::min (blockSize, out.getNumSamples() - start);
+            juce::AudioBuffer<float> piece (out.getArrayOfWritePointers(), 2, start, length);
+            p.processBlock (piece, midi);
         }
 
-        return worst;
+        return out;
     }
+
+    struct Difference
+    {
+        float worst = 0.0f;     // largest absolute difference of a sample
+        double rms = 0.0;       // root mean square of the difference over both channels
+    };
+
+    Difference difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        Difference d;
+        double sum = 0.0;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 0; n < a.getNumSamples(); ++n)
+            {
+                const auto e = std::abs (a.getSample (ch, n) - b.getSample (ch, n));
+                d.worst = std::max (d.worst, e);
+                sum += (double) e * e;
+            }
+
+        d.rms = std::sqrt (sum / (2.0 * a.getNumSamples()));
+        return d;
+    }
+
+    /** Level of both channels and of their first difference, which weighs the upper spectrum. */
+    struct Level
+    {
+        double rms = 0.0, slopeRms = 0.0;
+    };
+
+    Level levelOf (const juce::AudioBuffer<float>& b)
+    {
+        double sum = 0.0, slopeSum = 0.0;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 1; n < b.getNumSamples(); ++n)
+            {
+                const double x = b.getSample (ch, n), slope = x - b.getSample (ch, n - 1);
+                sum += x * x;
+                slopeSum += slope * slope;
+            }
+
+        const auto count = 2.0 * (b.getNumSamples() - 1);
+        return { std::sqrt (sum / count), std::sqrt (slopeSum / count) };
+    }
+
+    double relativeChange (double a, double b) { return std::abs (a - b) / std::max (b, 1.0e-12); }
 } // namespace
 
+// Where the reference itself is chaotic, nudging its input by a single ulp already moves its output
+// by whole units within the run: no other arithmetic can stay near it sample by sample. There the
+// fast path must stay as close to the reference as that nudged reference does, and match its level
+// and brightness; everywhere else the per-sample bound holds.
 TEST (SignalPathApproximation, EveryModelAndTypeStaysWithinTheBoundOfTheReferenceArithmetic)
 {
     const char* models[] { "ARP", "MOOG", "MS-20", "SEM" };
@@ -103,12 +165,15 @@ TEST (SignalPathApproximation, EveryModelAndTypeStaysWithinTheBoundOfTheReferenc
 
     for (int model = 0; model < 4; ++model)
     {
+        // The ARP is chaotic at full drive and when it self-oscillates, in every response type.
+        const auto arp = model == 0;
+
         for (int type = 0; type < 3; ++type)
         {
             cases.push_back ({ "resonance 0.7, drive 6 dB", model, type, 0.7f, 6.0f, 1.0e-5f });
             cases.push_back ({ "no drive", model, type, 0.7f, 0.0f, 1.0e-5f });
-            cases.push_back ({ "full drive", model, type, 0.7f, 24.0f, 1.0e-5f });
-            cases.push_back ({ "resonance 1, self-oscillating", model, type, 1.0f, 6.0f, 1.0e-4f });
+            cases.push_back ({ "full drive", model, type, 0.7f, 24.0f, 1.0e-5f, 0, 0, false, arp });
+            cases.push_back ({ "resonance 1, self-oscillating", model, type, 1.0f, 6.0f, 1.0e-4f, 0, 0, false, arp });
         }
     }
 
@@ -116,10 +181,40 @@ TEST (SignalPathApproximation, EveryModelAndTypeStaysWithinTheBoundOfTheReferenc
     cases.push_back ({ "MS-20 Split, Later, self-oscillating", 2, 0, 1.0f, 24.0f, 1.0e-4f, 1, 1 });
     cases.push_back ({ "Moog compensated", 1, 0, 0.7f, 6.0f, 1.0e-5f, 0, 0, true });
 
+    // -20 dBFS: noise whose peak is 0.1, the same on every path.
+    const auto input = signals::noise (2, seconds * (int) rate, 0.1f, 17);
+    const auto nudgedInput = nudged (input);
+
     for (const auto& c : cases)
     {
-        const auto worst = worstDeviation (c);
-        std::printf ("%-6s %-3s %-40s worst %.3g\n", models[c.model], types[c.type], c.what, (double) worst);
-        EXPECT_LE (worst, c.bound) << models[c.model] << " " << types[c.type] << ", " << c.what;
+        const auto reference = render (c, input, true);
+        const auto fast = render (c, input, false);
+        const auto deviation = difference (fast, reference);
+        const auto label = std::string (models[c.model]) + " " + types[c.type] + ", " + c.what;
+
+        if (! c.chaotic)
+        {
+            std::printf ("%-6s %-3s %-40s worst %.3g\n", models[c.model], types[c.type], c.what, (double) deviation.worst);
+            EXPECT_LE (deviation.worst, c.bound) << label;
+            continue;
+        }
+
+        const auto nudgedReference = render (c, nudgedInput, true);
+        const auto spread = difference (nudgedReference, reference);
+        const auto fastLevel = levelOf (fast), referenceLevel = levelOf (reference), nudgedLevel = levelOf (nudgedReference);
+
+        std::printf ("%-6s %-3s %-40s chaotic: nudged reference worst %.3g rms %.3g, fast worst %.3g rms %.3g, "
+                     "level %+.2f %% (nudged %+.2f %%), slope level %+.2f %% (nudged %+.2f %%)\n",
+                     models[c.model], types[c.type], c.what, (double) spread.worst, spread.rms,
+                     (double) deviation.worst, deviation.rms,
+                     100.0 * (fastLevel.rms / referenceLevel.rms - 1.0), 100.0 * (nudgedLevel.rms / referenceLevel.rms - 1.0),
+                     100.0 * (fastLevel.slopeRms / referenceLevel.slopeRms - 1.0),
+                     100.0 * (nudgedLevel.slopeRms / referenceLevel.slopeRms - 1.0));
+
+        EXPECT_GT (spread.worst, c.bound) << label << ": the reference is not chaotic here";
+        EXPECT_LE (deviation.rms, chaosSpreadFactor * spread.rms) << label;
+        EXPECT_LE (relativeChange (fastLevel.rms, referenceLevel.rms), chaosLevelTolerance) << label;
+        EXPECT_LE (relativeChange (fastLevel.slopeRms, referenceLevel.slopeRms), chaosLevelTolerance) << label;
+        EXPECT_TRUE (signals::allFiniteAndNormal (fast)) << label;
     }
 }
