@@ -55,17 +55,23 @@ void ModMatrix::setSlot (int slotIndex, int source, int destination, float amoun
     slots[(size_t) slotIndex] = { source, destination, amount, enabled };
 }
 
-ModDestinationSums ModMatrix::apply (const ModSourceValues& values) const
+ModRoutes ModMatrix::routes() const noexcept
 {
-    ModDestinationSums sums;
+    ModRoutes r;
 
     for (const auto& slot : slots)
     {
-        if (! slot.enabled || slot.source == (int) ModSource::None || slot.destination == (int) ModDestination::None)
+        if (! slot.enabled || ! hasEntry (slot.source, std::size (sourceEntries))
+            || ! hasEntry (slot.destination, std::size (destinationEntries)))
             continue;
 
-        sums.add (slot.destination, values.get (slot.source) * slot.amount);
+        r.routes[(size_t) r.count++] = { sourceEntries[slot.source - 1], destinationEntries[slot.destination - 1], slot.amount };
     }
 
-    return sums;
+    return r;
+}
+
+ModDestinationSums ModMatrix::apply (const ModSourceValues& values) const
+{
+    return routes().apply (values);
 }

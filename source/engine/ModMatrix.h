@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 /** One routing of the modulation matrix. Source and destination are ModSource and
     ModDestination codes kept as ints, so a code outside the lists can be held (it adds nothing).
@@ -46,6 +47,38 @@ struct ModDestinationSums
     void add (int destination, float value) noexcept;
 };
 
+/** The slots of a ModMatrix that add something, in slot order, each resolved to its source value
+    and destination sum: what a run of host samples applies at every sample, without looking at
+    the slots that add nothing or at the codes again.
+*/
+struct ModRoutes
+{
+    struct Route
+    {
+        float ModSourceValues::* source;
+        float ModDestinationSums::* destination;
+        float amount;
+    };
+
+    std::array<Route, 4> routes {};
+    int count = 0;
+
+    /** Sums source value x amount of every route per destination. */
+    ModDestinationSums apply (const ModSourceValues& values) const noexcept
+    {
+        ModDestinationSums sums;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& route = routes[(std::size_t) i];
+            auto& sum = sums.*route.destination;
+            sum = values.*route.source * route.amount + sum;
+        }
+
+        return sums;
+    }
+};
+
 /** Four slots that route source values to destination sums, applied once per host sample.
     Allocates nothing and takes no lock.
 */
@@ -55,6 +88,9 @@ struct ModMatrix
 
     /** Sets all four fields of slot 0..3 as given; any other index is ignored. */
     void setSlot (int slotIndex, int source, int destination, float amount, bool enabled);
+
+    /** The enabled slots whose source and destination are both in the lists. */
+    ModRoutes routes() const noexcept;
 
     /** Sums source value x amount of every enabled slot per destination. */
     ModDestinationSums apply (const ModSourceValues& values) const;

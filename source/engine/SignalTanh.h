@@ -26,9 +26,10 @@ struct RationalTanh
     static Value rational (Value x) noexcept
     {
         // Beyond 9 tanh is 1 to within half an ulp. The constant comes first so a NaN passes through.
+        // The square is limited on its own, beside x, which keeps one step off the chain a model's
+        // feedback runs through; it is the square of the limited x all the same.
+        const Value z = minOf (Value (81.0), x * x);
         x = minOf (Value (9.0), maxOf (Value (-9.0), x));
-
-        const Value z = x * x;
         const Value z2 = z * z;
 
         const Value z4 = z2 * z2;
@@ -85,9 +86,9 @@ struct FloatRationalTanh
     static Value apply (Value x) noexcept
     {
         // Beyond 9 tanh rounds to 1 in float. The constant comes first so a NaN passes through.
+        // The square is limited on its own, beside x, as in RationalTanh.
+        const Value z = minOf (Value (81.0f), x * x);
         x = minOf (Value (9.0f), maxOf (Value (-9.0f), x));
-
-        const Value z = x * x;
         const Value z2 = z * z;
         const Value z4 = z2 * z2;
 

@@ -308,6 +308,7 @@ void VelafonAudioProcessor::runSamples (juce::AudioBuffer<float>& buffer, int mo
     }
 
     StereoFilterStage<Model, Tanh> stage (filterChannels, numChannels);
+    const auto modRoutes = modMatrix.routes();
 
     // Gains and exponentials are worked out again only when their inputs have changed.
     const auto unset = std::numeric_limits<float>::quiet_NaN();
@@ -373,7 +374,7 @@ void VelafonAudioProcessor::runSamples (juce::AudioBuffer<float>& buffer, int mo
         sources.velocity = velocity.load();
         sources.modWheel = modWheel.load();
 
-        const auto sums = modMatrix.apply (sources);
+        const auto sums = modRoutes.apply (sources);
 
         refresh (cutoffExponent, sources.env1 * env1Amount * cutoffOctavesPerUnit + sums.cutoff * cutoffOctavesPerUnit,
                  [&] { cutoffFactor = std::exp2 (cutoffExponent); });
