@@ -92,14 +92,16 @@ struct FloatRationalTanh
         const Value z2 = z * z;
         const Value z4 = z2 * z2;
 
-        const Value p = (Value (0.99999998f) + Value (0.13381018f) * z)
-                      + (Value (0.0034955788f) + Value (2.0608915e-05f) * z) * z2
-                      + Value (1.3354401e-08f) * z4;
+        // x is taken into each term of the numerator beside the powers of z, rather than into
+        // the finished sum, so the numerator is ready when the denominator is.
+        const Value xp = (Value (0.99999998f) + Value (0.13381018f) * z) * x
+                       + (Value (0.0034955788f) + Value (2.0608915e-05f) * z) * (x * z2)
+                       + (Value (1.3354401e-08f) * x) * z4;
 
         const Value q = (Value (1.0f) + Value (0.46714334f) * z)
                       + (Value (0.025876948f) + Value (0.00032856190f) * z) * z2
                       + Value (7.7764577e-07f) * z4;
 
-        return (x * p) / q;
+        return xp / q;
     }
 };
