@@ -86,6 +86,7 @@ VelafonAudioProcessor::VelafonAudioProcessor()
                   apvts.getRawParameterValue (ParamIDs::ms20ResMode),
                   apvts.getRawParameterValue (ParamIDs::ms20Character),
                   apvts.getRawParameterValue (ParamIDs::filterType) },
+      blockParameters (apvts),
       dryBuffer ((int) filterChannels.size(), defaultPieceLength)
 {
 }
@@ -147,23 +148,11 @@ void VelafonAudioProcessor::releaseResources()
 
 void VelafonAudioProcessor::readModSlotParameters()
 {
-    struct SlotIds { const char* source; const char* dest; const char* amount; const char* enabled; };
-
-    static constexpr SlotIds slotIds[] {
-        { ParamIDs::mod1Source, ParamIDs::mod1Dest, ParamIDs::mod1Amount, ParamIDs::mod1Enabled },
-        { ParamIDs::mod2Source, ParamIDs::mod2Dest, ParamIDs::mod2Amount, ParamIDs::mod2Enabled },
-        { ParamIDs::mod3Source, ParamIDs::mod3Dest, ParamIDs::mod3Amount, ParamIDs::mod3Enabled },
-        { ParamIDs::mod4Source, ParamIDs::mod4Dest, ParamIDs::mod4Amount, ParamIDs::mod4Enabled },
-    };
-
     for (int i = 0; i < 4; ++i)
     {
-        const auto& ids = slotIds[i];
-        modMatrix.setSlot (i,
-                           (int) rawValue (ids.source),
-                           (int) rawValue (ids.dest),
-                           rawValue (ids.amount),
-                           rawValue (ids.enabled) > 0.5f);
+        const auto& slot = blockParameters.modSlots[(size_t) i];
+        modMatrix.setSlot (i, (int) slot.source->load(), (int) slot.destination->load(), slot.amount->load(),
+                           slot.enabled->load() > 0.5f);
     }
 }
 
@@ -185,23 +174,28 @@ void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             modWheel.store ((float) metadata.data[2] / 127.0f);
     }
 
-    inputGainSmoother.setTargetValue (rawValue (ParamIDs::inputGain));
-    outputGainSmoother.setTargetValue (rawValue (ParamIDs::outputGain));
-    mixSmoother.setTargetValue (rawValue (ParamIDs::mix));
-    driveSmoother.setTargetValue (rawValue (ParamIDs::drive));
-    cutoffSmoother.setTargetValue (rawValue (ParamIDs::cutoff));
-    resonanceSmoother.setTargetValue (rawValue (ParamIDs::resonance));
-    arpColorSmoother.setTargetValue (rawValue (ParamIDs::arpColor));
-    ms20HpCutoffSmoother.setTargetValue (rawValue (ParamIDs::ms20HpCutoff));
-    ms20LpCutoffSmoother.setTargetValue (rawValue (ParamIDs::ms20LpCutoff));
-    semModeMorphSmoother.setTargetValue (rawValue (ParamIDs::semModeMorph));
-    semBpLevelSmoother.setTargetValue (rawValue (ParamIDs::semBpLevel));
-    env1AmountSmoother.setTargetValue (rawValue (ParamIDs::env1Amount));
+    const auto& values = blockParameters;
 
-    env1.setParameters (rawValue (ParamIDs::env1Attack), rawValue (ParamIDs::env1Decay),
-                        rawValue (ParamIDs::env1Sustain), rawValue (ParamIDs::env1Release));
-    env2.setParameters (rawValue (ParamIDs::env2Attack), rawValue (ParamIDs::env2Decay),
-                        rawValue (ParamIDs::env2Sustain), rawValue (ParamIDs::env2Release));
+    inputGainSmoother.setTargetValue (values.inputGain->load());
+    outputGainSmoother.setTargetValue (values.outputGain->load());
+    mixSmoother.setTargetValue (values.mix->load());
+    driveSmoother.setTargetValue (values.drive->load());
+    cutoffSmoother.setTargetValue (values.cutoff->load());
+    resonanceSmoother.setTargetValue (values.resonance->load());
+    arpColorSmoother.setTargetValue (values.arpColor->load());
+    ms20HpCutoffSmoother.setTargetValue (values.ms20HpCutoff->load());
+    ms20LpCutoffSmoother.setTargetValue (values.ms20LpCutoff->load());
+    semModeMorphSmoother.setTargetValue (values.semModeMorph->load());
+    semBpLevelSmoother.setTargetValue (values.semBpLevel->load());
+    env1AmountSmoother.setTargetValue (values.env1Amount->load());
+
+    EnvelopeGenerator* envelopes[] { &env1, &env2 };
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& e = values.envelopes[i];
+        envelopes[i]->setParameters (e.attack->load(), e.decay->load(), e.sustain->load(), e.release->load());
+    }
 
     auto bpm = defaultBpm;
 
@@ -210,22 +204,22 @@ void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             if (const auto hostBpm = position->getBpm())
                 bpm = *hostBpm;
 
-    lfo1.setBpm (bpm);
-    lfo2.setBpm (bpm);
+    LFO* lfos[] { &lfo1, &lfo2 };
 
-    lfo1.setParameters (rawValue (ParamIDs::lfo1Rate), rawValue (ParamIDs::lfo1Sync) > 0.5f,
-                        (int) rawValue (ParamIDs::lfo1SyncDiv), (int) rawValue (ParamIDs::lfo1Shape),
-                        rawValue (ParamIDs::lfo1Depth), rawValue (ParamIDs::lfo1Phase));
-    lfo2.setParameters (rawValue (ParamIDs::lfo2Rate), rawValue (ParamIDs::lfo2Sync) > 0.5f,
-                        (int) rawValue (ParamIDs::lfo2SyncDiv), (int) rawValue (ParamIDs::lfo2Shape),
-                        rawValue (ParamIDs::lfo2Depth), rawValue (ParamIDs::lfo2Phase));
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& l = values.lfos[i];
+        lfos[i]->setBpm (bpm);
+        lfos[i]->setParameters (l.rate->load(), l.sync->load() > 0.5f, (int) l.syncDivision->load(),
+                                (int) l.shape->load(), l.depth->load(), l.phase->load());
+    }
 
     readModSlotParameters();
 
-    const auto model = (int) rawValue (ParamIDs::filterModel);
+    const auto model = (int) values.filterModel->load();
 
     // Bypassed: the audio leaves untouched and every piece of state stays where it was.
-    if (rawValue (ParamIDs::bypass) > 0.5f)
+    if (values.bypass->load() > 0.5f)
         return;
 
     const auto numChannels = buffer.getNumChannels();

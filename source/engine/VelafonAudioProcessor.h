@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockParameters.h"
 #include "engine/EnvelopeGenerator.h"
 #include "engine/FilterChannel.h"
 #include "engine/LFO.h"
@@ -75,6 +76,7 @@ private:
     };
 
     const PerSampleParameters perSample;
+    const BlockParameters blockParameters;
 
     juce::SmoothedValue<float> inputGainSmoother;
     juce::SmoothedValue<float> outputGainSmoother;
