@@ -7,8 +7,9 @@
 #include <array>
 #include <atomic>
 
-/** The values of every setting the processor reads once per block, found by ID once: looking
-    fifty IDs up in the parameter tree at every block costs more than the block's modulation sums.
+/** The values of every setting the processor reads on the audio thread, found by ID once:
+    looking fifty IDs up in the parameter tree at every block costs more than the block's
+    modulation sums, and the four model settings are read at every sample.
 */
 struct BlockParameters
 {
@@ -37,6 +38,11 @@ struct BlockParameters
         filterModel = find (ParamIDs::filterModel);
         bypass = find (ParamIDs::bypass);
 
+        moogCompensate = find (ParamIDs::moogCompensate);
+        ms20ResMode = find (ParamIDs::ms20ResMode);
+        ms20Character = find (ParamIDs::ms20Character);
+        filterType = find (ParamIDs::filterType);
+
         envelopes[0] = { find (ParamIDs::env1Attack), find (ParamIDs::env1Decay),
                          find (ParamIDs::env1Sustain), find (ParamIDs::env1Release) };
         envelopes[1] = { find (ParamIDs::env2Attack), find (ParamIDs::env2Decay),
@@ -55,6 +61,10 @@ struct BlockParameters
 
     Value inputGain, outputGain, mix, drive, cutoff, resonance, arpColor, ms20HpCutoff, ms20LpCutoff,
           semModeMorph, semBpLevel, env1Amount, filterModel, bypass;
+
+    // Read at every host sample.
+    Value moogCompensate, ms20ResMode, ms20Character, filterType;
+
     std::array<Envelope, 2> envelopes;
     std::array<Lfo, 2> lfos;
     std::array<ModSlot, 4> modSlots;

@@ -82,10 +82,6 @@ VelafonAudioProcessor::VelafonAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", createParameterLayout()),
       presetManager (apvts),
-      perSample { apvts.getRawParameterValue (ParamIDs::moogCompensate),
-                  apvts.getRawParameterValue (ParamIDs::ms20ResMode),
-                  apvts.getRawParameterValue (ParamIDs::ms20Character),
-                  apvts.getRawParameterValue (ParamIDs::filterType) },
       blockParameters (apvts),
       dryBuffer ((int) filterChannels.size(), defaultPieceLength)
 {
@@ -392,15 +388,15 @@ void VelafonAudioProcessor::runSamples (juce::AudioBuffer<float>& buffer, int mo
 
         FilterParams params;
         params.arpColor = arpColor;
-        params.moogCompensate = perSample.moogCompensate->load() > 0.5f;
+        params.moogCompensate = blockParameters.moogCompensate->load() > 0.5f;
         params.ms20HpHz = ms20HpHz;
         params.ms20LpHz = ms20LpHz;
-        params.ms20ResMode = (int) perSample.ms20ResMode->load();
-        params.ms20Character = (int) perSample.ms20Character->load();
+        params.ms20ResMode = (int) blockParameters.ms20ResMode->load();
+        params.ms20Character = (int) blockParameters.ms20Character->load();
         params.semMorph = semMorph;
         params.semBpLevel = semBpLevel;
         params.driveNorm = driveDb / 24.0f;
-        params.filterType = (int) perSample.filterType->load();
+        params.filterType = (int) blockParameters.filterType->load();
 
         stage.tune (cutoffHz, resonance, params);
 

@@ -65,17 +65,6 @@ private:
     template <typename Model, typename Tanh>
     void runSamples (juce::AudioBuffer<float>& buffer, int model);
 
-    // The four settings read at every host sample, their values found by ID once: looking an ID up
-    // in the parameter tree costs more per sample than a whole filter model.
-    struct PerSampleParameters
-    {
-        std::atomic<float>* moogCompensate;
-        std::atomic<float>* ms20ResMode;
-        std::atomic<float>* ms20Character;
-        std::atomic<float>* filterType;
-    };
-
-    const PerSampleParameters perSample;
     const BlockParameters blockParameters;
 
     juce::SmoothedValue<float> inputGainSmoother;

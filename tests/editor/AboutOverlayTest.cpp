@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 #include "FindChild.h"
 #include "MessageLoop.h"
 #include "TemporaryHome.h"
@@ -65,18 +66,6 @@ namespace
         juce::StringArray opened;
     };
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
 
     void expectColourNear (juce::Colour actual, float red, float green, float blue, float tolerance)
     {
@@ -200,15 +189,12 @@ TEST_F (AboutOverlayTest, EveryShowingLooksTheSameAndWritesNothing)
     pressAboutButton();
     const auto second = editor->createComponentSnapshot (editor->getLocalBounds());
 
-    EXPECT_TRUE (samePixels (first, second));
+    EXPECT_TRUE (editorPictures::samePixels (first, second));
     EXPECT_EQ (listHome(), filesBefore);
 }
 
 TEST_F (AboutOverlayTest, DrawsTheCardOverADimmedWindowAtEveryScale)
 {
-    const juce::File pictures (DORVANE_PICTURE_DIR);
-    ASSERT_TRUE (pictures.createDirectory());
-
     for (const auto& layout : cardLayouts)
     {
         setScaleIndex (layout.scaleIndex);
@@ -216,13 +202,8 @@ TEST_F (AboutOverlayTest, DrawsTheCardOverADimmedWindowAtEveryScale)
 
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         const auto percent = juce::roundToInt (VelafonAudioProcessorEditor::uiScaleFactors[layout.scaleIndex] * 100.0f);
-        const auto file = pictures.getChildFile ("about-" + juce::String (percent) + ".png");
-        SCOPED_TRACE (file.getFullPathName());
-
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        SCOPED_TRACE (percent);
+        editorPictures::save (image, "about-" + juce::String (percent));
 
         // Card fill beside the text column.
         const auto card = layout.card;

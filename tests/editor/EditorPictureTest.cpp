@@ -1,13 +1,9 @@
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 
 namespace
 {
-    const char* const scaleNames[] { "80", "100", "125", "150" };
-
-    juce::File pictureFolder()
-    {
-        return juce::File (DORVANE_PICTURE_DIR);
-    }
+    using editorPictures::scaleNames;
 
     int channelDistance (juce::Colour a, juce::Colour b)
     {
@@ -49,14 +45,7 @@ TEST_P (EditorPicture, PaintsTheFrameAndKeepsAPicture)
     EditorTestAccess::aboutOverlay (e).setVisible (false);
     const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
 
-    ASSERT_TRUE (pictureFolder().createDirectory());
-    const auto file = pictureFolder().getChildFile (juce::String ("editor-") + scaleNames[GetParam()] + ".png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
+    editorPictures::save (image, juce::String ("editor-") + scaleNames[GetParam()]);
 
     const auto H = e.getHeight();
 

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 #include "FilterPanelTestAccess.h"
 
 #include "SetParameter.h"
@@ -8,19 +9,7 @@
 namespace
 {
     const char* const modelNames[] { "arp", "moog", "ms20", "sem" };
-    const char* const scaleNames[] { "80", "100", "125", "150" };
-
-    void savePicture (const juce::Image& image, const juce::String& name)
-    {
-        const auto folder = juce::File (DORVANE_PICTURE_DIR);
-        ASSERT_TRUE (folder.createDirectory());
-
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-    }
+    using editorPictures::scaleNames;
 }
 
 class FilterPanelPictures : public EditorFixture
@@ -56,10 +45,10 @@ TEST_F (FilterPanelPictures, SavesEveryModelAtEveryScale)
             showModel (model);
             const auto image = snapshot();
             EXPECT_EQ (image.getBounds(), panel().getLocalBounds());
-            savePicture (image, juce::String ("filter-") + modelNames[model] + "-" + scaleNames[scale]);
+            editorPictures::save (image, juce::String ("filter-") + modelNames[model] + "-" + scaleNames[scale]);
         }
 
-        savePicture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f),
+        editorPictures::save (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f),
                      juce::String ("editor-") + scaleNames[scale]);
     }
 }
@@ -78,18 +67,7 @@ namespace
         return c.getRed() < 0x50 && c.getGreen() > 0xb0 && c.getBlue() > 0xa0;
     }
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
+    using editorPictures::samePixels;
 }
 
 TEST_F (FilterPanelPictures, CurveAndMarkerSitWhereTheyShouldAtFullSize)

@@ -1,11 +1,7 @@
 #include "EditorFixture.h"
+#include "EditorPictures.h"
 
 #include "SetParameter.h"
-
-namespace
-{
-    const char* const scaleNames[] { "80", "100", "125", "150" };
-}
 
 class PanelPictures : public EditorFixture
 {
@@ -16,16 +12,7 @@ protected:
         const auto image = panel.createComponentSnapshot (panel.getLocalBounds());
         EXPECT_EQ (image.getBounds(), panel.getLocalBounds()) << name;
 
-        const juce::File folder (DORVANE_PICTURE_DIR);
-        ASSERT_TRUE (folder.createDirectory().wasOk());
-
-        const auto file = folder.getChildFile (name + "-" + scaleNames[scaleIndex] + ".png");
-        file.deleteFile();
-
-        juce::PNGImageFormat png;
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-        EXPECT_TRUE (png.writeImageToStream (image, stream)) << file.getFullPathName();
+        editorPictures::save (image, name + "-" + editorPictures::scaleNames[scaleIndex]);
     }
 };
 
