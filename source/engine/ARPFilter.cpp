@@ -1,6 +1,7 @@
 #include "engine/ARPFilter.h"
 
 #include "engine/SignalTanh.h"
+#include "engine/TuningMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ void ARPFilter::updateCoefficients (Coefficients& c, float cutoffHz, float reson
         const auto srf = (float) sampleRate;
         const auto fmax = (float) (sampleRate * 0.49);
         const auto fc = cutoffHz < 20.0f ? 20.0f : std::min (fmax, cutoffHz);
-        c.g = std::tan (fc * 3.1415927f / srf);
+        c.g = (float) TuningMaths::tan (fc * 3.1415927f / srf);
     }
 
     c.drv = (2.0f * params.driveNorm + 1.0f) * 1.5f;

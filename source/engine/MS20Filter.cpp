@@ -1,6 +1,7 @@
 #include "engine/MS20Filter.h"
 
 #include "engine/SignalTanh.h"
+#include "engine/TuningMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace
     float stageCoefficient (float cutoffHz, float srf, float fmax)
     {
         const auto f = cutoffHz < 20.0f ? 20.0f : std::min (fmax, cutoffHz);
-        const auto t = std::tan (f * 3.1415927f / srf);
+        const auto t = (float) TuningMaths::tan (f * 3.1415927f / srf);
         return t < 0.0f ? 0.0f : std::min (0.99f, t);
     }
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/SEMFilter.h"
 
 #include "engine/SignalTanh.h"
+#include "engine/TuningMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ void SEMFilter::updateCoefficients (Coefficients& c, float cutoffHz, float reson
         const auto srf = (float) sampleRate;
         const auto fmax = (float) (sampleRate * 0.49);
         const auto fc = fcs < 20.0f ? 20.0f : std::min (fmax, fcs);
-        c.g = std::tan (fc * 3.1415927f / srf);
+        c.g = (float) TuningMaths::tan (fc * 3.1415927f / srf);
     }
 
     if (retune || ! (damping == c.damping))

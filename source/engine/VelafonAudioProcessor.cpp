@@ -11,6 +11,14 @@
 
 #include <limits>
 
+// GCC and Clang can compile one function for instructions beyond the target's baseline, and tell
+// at run time whether the processor has them.
+#if (defined (__GNUC__) || defined (__clang__)) && (defined (__x86_64__) || defined (__i386__))
+ #define DORVANE_FUSED_ARITHMETIC 1
+#else
+ #define DORVANE_FUSED_ARITHMETIC 0
+#endif
+
 namespace
 {
     constexpr double smoothingSeconds = 0.02;
@@ -257,25 +265,63 @@ void VelafonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void VelafonAudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, int model)
 {
-    // Each model takes the fastest tanh that keeps its output within the bound of the reference.
-    // The MS-20 at full drive amplifies the float fit's last-digit errors past that bound, so it
-    // keeps the fit evaluated in double precision.
+    // Each model takes the fastest arithmetic that keeps its output within the bound of the
+    // reference. The MS-20 at full drive amplifies last-digit errors past that bound: it keeps the
+    // tanh fit evaluated in double precision, and separate multiplies and adds.
     switch (model)
     {
-        case static_cast<int> (FilterModelType::ARP):   processSamplesWith<ARPFilter, FloatRationalTanh> (buffer, model);  break;
-        case static_cast<int> (FilterModelType::Moog):  processSamplesWith<MoogFilter, FloatRationalTanh> (buffer, model); break;
-        case static_cast<int> (FilterModelType::MS20):  processSamplesWith<MS20Filter, RationalTanh> (buffer, model);      break;
-        default:                                        processSamplesWith<SEMFilter, FloatRationalTanh> (buffer, model);  break;
+        case static_cast<int> (FilterModelType::ARP):   processSamplesWith<ARPFilter, FloatRationalTanh, true> (buffer, model);  break;
+        case static_cast<int> (FilterModelType::Moog):  processSamplesWith<MoogFilter, FloatRationalTanh, true> (buffer, model); break;
+        case static_cast<int> (FilterModelType::MS20):  processSamplesWith<MS20Filter, RationalTanh, false> (buffer, model);     break;
+        default:                                        processSamplesWith<SEMFilter, FloatRationalTanh, true> (buffer, model);  break;
     }
 }
 
-template <typename Model, typename FastTanh>
+#if DORVANE_FUSED_ARITHMETIC
+namespace
+{
+    /** Runs the code it is given, and everything that code calls inline, compiled for fused
+        multiply-add: every a * b + c becomes one instruction with one rounding, which shortens
+        the chains of the filter models' feedback. Only this copy of that code is compiled so,
+        and only processors that have the instructions run it. */
+    template <typename Code>
+    [[gnu::target ("fma"), gnu::flatten]] void runFused (Code&& code)
+    {
+        code();
+    }
+} // namespace
+#endif
+
+bool VelafonAudioProcessor::canFuse() noexcept
+{
+   #if DORVANE_FUSED_ARITHMETIC
+    return __builtin_cpu_supports ("fma");
+   #else
+    return false;
+   #endif
+}
+
+template <typename Model, typename FastTanh, bool mayFuse>
 void VelafonAudioProcessor::processSamplesWith (juce::AudioBuffer<float>& buffer, int model)
 {
-    if (referenceArithmetic)
+    if (arithmetic == Arithmetic::reference)
+    {
         runSamples<Model, ExactTanh> (buffer, model);
-    else
-        runSamples<Model, FastTanh> (buffer, model);
+        return;
+    }
+
+   #if DORVANE_FUSED_ARITHMETIC
+    if constexpr (mayFuse)
+    {
+        if (arithmetic == Arithmetic::fused)
+        {
+            runFused ([&] { runSamples<Model, FastTanh> (buffer, model); });
+            return;
+        }
+    }
+   #endif
+
+    runSamples<Model, FastTanh> (buffer, model);
 }
 
 template <typename Model, typename Tanh>

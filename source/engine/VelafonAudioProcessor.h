@@ -59,7 +59,7 @@ private:
     void readModSlotParameters();
     void processSamples (juce::AudioBuffer<float>& buffer, int model);
 
-    template <typename Model, typename FastTanh>
+    template <typename Model, typename FastTanh, bool mayFuse>
     void processSamplesWith (juce::AudioBuffer<float>& buffer, int model);
 
     template <typename Model, typename Tanh>
@@ -99,9 +99,16 @@ private:
 
     double currentSampleRate = 44100.0;
 
-    // Runs the signal path on the reference tanh instead of the fast one: for tests that measure
-    // how far the fast path strays.
-    bool referenceArithmetic = false;
+public:
+    /** The arithmetic the signal path runs on. The fused kind is the plain one compiled for
+        processors with fused multiply-add, taken where the processor has it; the reference runs
+        the exact tanh, for tests that measure how far the others stray. */
+    enum class Arithmetic { reference, plain, fused };
+
+    static bool canFuse() noexcept;
+
+private:
+    Arithmetic arithmetic = canFuse() ? Arithmetic::fused : Arithmetic::plain;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelafonAudioProcessor)
 };

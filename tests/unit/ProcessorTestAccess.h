@@ -22,6 +22,6 @@ struct ProcessorTestAccess
     static LFO& lfo1 (VelafonAudioProcessor& p)                  { return p.lfo1; }
     static LFO& lfo2 (VelafonAudioProcessor& p)                  { return p.lfo2; }
 
-    /** Makes the processor run its signal path on the reference arithmetic. */
-    static void useReferenceArithmetic (VelafonAudioProcessor& p) { p.referenceArithmetic = true; }
+    /** Makes the processor run its signal path on the given arithmetic. */
+    static void useArithmetic (VelafonAudioProcessor& p, VelafonAudioProcessor::Arithmetic a) { p.arithmetic = a; }
 };

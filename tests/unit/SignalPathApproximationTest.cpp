@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <string>
 
-// The signal path runs on a fast tanh. These tests hold the whole path's output to the reference
-// arithmetic: within 1e-5 at a -20 dBFS signal, within 1e-4 where the filter self-oscillates, and
+// The signal path runs on a fast tanh, and where the processor has fused multiply-add, on code
+// compiled for it. These tests hold the whole path's output, on each arithmetic this processor can
+// run, to the reference arithmetic: within 1e-5 at a -20 dBFS signal, within 1e-4 where the filter self-oscillates, and
 // where the reference itself is chaotic, as close as the reference is to itself on a one-ulp
 // nudged input.
 
@@ -82,12 +83,12 @@ namespace
     }
 
     /** The whole output of a processor set up for a case, over the given input. */
-    juce::AudioBuffer<float> render (const Case& c, const juce::AudioBuffer<float>& input, bool reference)
+    using Arithmetic = VelafonAudioProcessor::Arithmetic;
+
+    juce::AudioBuffer<float> render (const Case& c, const juce::AudioBuffer<float>& input, Arithmetic arithmetic)
     {
         VelafonAudioProcessor p;
-
-        if (reference)
-            ProcessorTestAccess::useReferenceArithmetic (p);
+        ProcessorTestAccess::useArithmetic (p, arithmetic);
 
         setUp (p, c);
         p.prepareToPlay (rate, blockSize);
@@ -151,6 +152,41 @@ namespace
     }
 
     double relativeChange (double a, double b) { return std::abs (a - b) / std::max (b, 1.0e-12); }
+
+    const char* const models[] { "ARP", "MOOG", "MS-20", "SEM" };
+    const char* const types[] { "LP", "BP", "HP" };
+
+    void expectNearReference (const Case& c, Arithmetic kind, const juce::AudioBuffer<float>& fast,
+                              const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& nudgedReference)
+    {
+        const auto deviation = difference (fast, reference);
+        const auto* kindName = kind == Arithmetic::fused ? "fused" : "plain";
+        const auto label = std::string (models[c.model]) + " " + types[c.type] + ", " + c.what + ", " + kindName;
+
+        if (! c.chaotic)
+        {
+            std::printf ("%-6s %-3s %-40s %-5s worst %.3g\n", models[c.model], types[c.type], c.what, kindName, (double) deviation.worst);
+            EXPECT_LE (deviation.worst, c.bound) << label;
+            return;
+        }
+
+        const auto spread = difference (nudgedReference, reference);
+        const auto fastLevel = levelOf (fast), referenceLevel = levelOf (reference), nudgedLevel = levelOf (nudgedReference);
+
+        std::printf ("%-6s %-3s %-40s %-5s chaotic: nudged reference worst %.3g rms %.3g, fast worst %.3g rms %.3g, "
+                     "level %+.2f %% (nudged %+.2f %%), slope level %+.2f %% (nudged %+.2f %%)\n",
+                     models[c.model], types[c.type], c.what, kindName, (double) spread.worst, spread.rms,
+                     (double) deviation.worst, deviation.rms,
+                     100.0 * (fastLevel.rms / referenceLevel.rms - 1.0), 100.0 * (nudgedLevel.rms / referenceLevel.rms - 1.0),
+                     100.0 * (fastLevel.slopeRms / referenceLevel.slopeRms - 1.0),
+                     100.0 * (nudgedLevel.slopeRms / referenceLevel.slopeRms - 1.0));
+
+        EXPECT_GT (spread.worst, c.bound) << label << ": the reference is not chaotic here";
+        EXPECT_LE (deviation.rms, chaosSpreadFactor * spread.rms) << label;
+        EXPECT_LE (relativeChange (fastLevel.rms, referenceLevel.rms), chaosLevelTolerance) << label;
+        EXPECT_LE (relativeChange (fastLevel.slopeRms, referenceLevel.slopeRms), chaosLevelTolerance) << label;
+        EXPECT_TRUE (signals::allFiniteAndNormal (fast)) << label;
+    }
 } // namespace
 
 // Where the reference itself is chaotic, nudging its input by a single ulp already moves its output
@@ -159,8 +195,6 @@ namespace
 // and brightness; everywhere else the per-sample bound holds.
 TEST (SignalPathApproximation, EveryModelAndTypeStaysWithinTheBoundOfTheReferenceArithmetic)
 {
-    const char* models[] { "ARP", "MOOG", "MS-20", "SEM" };
-    const char* types[] { "LP", "BP", "HP" };
     std::vector<Case> cases;
 
     for (int model = 0; model < 4; ++model)
@@ -185,36 +219,18 @@ TEST (SignalPathApproximation, EveryModelAndTypeStaysWithinTheBoundOfTheReferenc
     const auto input = signals::noise (2, seconds * (int) rate, 0.1f, 17);
     const auto nudgedInput = nudged (input);
 
+    // The plain fast arithmetic, and the fused one where this processor can run it.
+    std::vector<Arithmetic> fastKinds { Arithmetic::plain };
+
+    if (VelafonAudioProcessor::canFuse())
+        fastKinds.push_back (Arithmetic::fused);
+
     for (const auto& c : cases)
     {
-        const auto reference = render (c, input, true);
-        const auto fast = render (c, input, false);
-        const auto deviation = difference (fast, reference);
-        const auto label = std::string (models[c.model]) + " " + types[c.type] + ", " + c.what;
+        const auto reference = render (c, input, Arithmetic::reference);
+        const auto nudgedReference = c.chaotic ? render (c, nudgedInput, Arithmetic::reference) : juce::AudioBuffer<float>();
 
-        if (! c.chaotic)
-        {
-            std::printf ("%-6s %-3s %-40s worst %.3g\n", models[c.model], types[c.type], c.what, (double) deviation.worst);
-            EXPECT_LE (deviation.worst, c.bound) << label;
-            continue;
-        }
-
-        const auto nudgedReference = render (c, nudgedInput, true);
-        const auto spread = difference (nudgedReference, reference);
-        const auto fastLevel = levelOf (fast), referenceLevel = levelOf (reference), nudgedLevel = levelOf (nudgedReference);
-
-        std::printf ("%-6s %-3s %-40s chaotic: nudged reference worst %.3g rms %.3g, fast worst %.3g rms %.3g, "
-                     "level %+.2f %% (nudged %+.2f %%), slope level %+.2f %% (nudged %+.2f %%)\n",
-                     models[c.model], types[c.type], c.what, (double) spread.worst, spread.rms,
-                     (double) deviation.worst, deviation.rms,
-                     100.0 * (fastLevel.rms / referenceLevel.rms - 1.0), 100.0 * (nudgedLevel.rms / referenceLevel.rms - 1.0),
-                     100.0 * (fastLevel.slopeRms / referenceLevel.slopeRms - 1.0),
-                     100.0 * (nudgedLevel.slopeRms / referenceLevel.slopeRms - 1.0));
-
-        EXPECT_GT (spread.worst, c.bound) << label << ": the reference is not chaotic here";
-        EXPECT_LE (deviation.rms, chaosSpreadFactor * spread.rms) << label;
-        EXPECT_LE (relativeChange (fastLevel.rms, referenceLevel.rms), chaosLevelTolerance) << label;
-        EXPECT_LE (relativeChange (fastLevel.slopeRms, referenceLevel.slopeRms), chaosLevelTolerance) << label;
-        EXPECT_TRUE (signals::allFiniteAndNormal (fast)) << label;
+        for (const auto kind : fastKinds)
+            expectNearReference (c, kind, render (c, input, kind), reference, nudgedReference);
     }
 }
