@@ -1,7 +1,6 @@
 #include "engine/MoogFilter.h"
 
 #include "engine/SignalTanh.h"
-#include "engine/TuningMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +36,7 @@ void MoogFilter::updateCoefficients (Coefficients& c, float cutoffHz, float reso
     // Resonance pulls the tuning up by up to 9 %, never past the limit.
     const auto fc0 = cutoffHz < 20.0f ? 20.0f : std::min (fmax, cutoffHz);
     const auto fc = std::min (fmax, fc0 * ((c.k / 4.3f) * 0.09f + 1.0f));
-    c.g = 1.0f - (float) TuningMaths::exp ((fc * -6.2831855f) / srf);
+    c.g = 1.0f - std::exp ((fc * -6.2831855f) / srf);
 }
 
 float MoogFilter::process (float input, float cutoffHz, float resonance, const FilterParams& params)

@@ -52,17 +52,20 @@ public:
     template <typename Tanh, typename Value>
     static Value step (Run<Value>& r, Value input, const Coefficients& c, const FilterParams& params) noexcept
     {
-        const Value k (c.k), g (c.g);
+        const Value halfK (0.5f * c.k), g (c.g);
 
-        const Value u = Tanh::apply (input - Tanh::apply (((r.y + r.yPrev) * Value (0.5f)) * k));
+        // Every product and sum that waits on the last stage's output comes last, and the rest is
+        // worked out beside the chain: the feedback is k y / 2 + k yPrev / 2, and each stage's
+        // update s + g (t_in - t) is g t_in + (s - g t).
+        const Value u = Tanh::apply (input - Tanh::apply (r.y * halfK + r.yPrev * halfK));
 
-        r.s1 = (u - r.t1) * g + r.s1;
+        r.s1 = u * g + (r.s1 - r.t1 * g);
         r.t1 = Tanh::apply (r.s1);
-        r.s2 = (r.t1 - r.t2) * g + r.s2;
+        r.s2 = r.t1 * g + (r.s2 - r.t2 * g);
         r.t2 = Tanh::apply (r.s2);
-        r.s3 = (r.t2 - r.t3) * g + r.s3;
+        r.s3 = r.t2 * g + (r.s3 - r.t3 * g);
         r.t3 = Tanh::apply (r.s3);
-        r.s4 = (r.t3 - r.t4) * g + r.s4;
+        r.s4 = r.t3 * g + (r.s4 - r.t4 * g);
         r.t4 = Tanh::apply (r.s4);
 
         r.yPrev = r.y;
