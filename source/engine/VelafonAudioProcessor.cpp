@@ -346,6 +346,13 @@ void VelafonAudioProcessor::runSamples (juce::AudioBuffer<float>& buffer, int mo
     StereoFilterStage<Model, Tanh> stage (filterChannels, numChannels);
     const auto modRoutes = modMatrix.routes();
 
+    // The block's switches and choices, which every sample's filter settings start from.
+    FilterParams blockParams;
+    blockParams.moogCompensate = blockParameters.moogCompensate->load() > 0.5f;
+    blockParams.ms20ResMode = (int) blockParameters.ms20ResMode->load();
+    blockParams.ms20Character = (int) blockParameters.ms20Character->load();
+    blockParams.filterType = (int) blockParameters.filterType->load();
+
     // Gains and exponentials are worked out again only when their inputs have changed.
     const auto unset = std::numeric_limits<float>::quiet_NaN();
     float inputGainDb = unset, inGain = 0.0f;
@@ -432,17 +439,13 @@ void VelafonAudioProcessor::runSamples (juce::AudioBuffer<float>& buffer, int mo
             driveNormalisation = 1.0f / std::sqrt (0.5f * driveGain + 0.5f);
         });
 
-        FilterParams params;
+        auto params = blockParams;
         params.arpColor = arpColor;
-        params.moogCompensate = blockParameters.moogCompensate->load() > 0.5f;
         params.ms20HpHz = ms20HpHz;
         params.ms20LpHz = ms20LpHz;
-        params.ms20ResMode = (int) blockParameters.ms20ResMode->load();
-        params.ms20Character = (int) blockParameters.ms20Character->load();
         params.semMorph = semMorph;
         params.semBpLevel = semBpLevel;
         params.driveNorm = driveDb / 24.0f;
-        params.filterType = (int) blockParameters.filterType->load();
 
         stage.tune (cutoffHz, resonance, params);
 
