@@ -283,7 +283,8 @@ namespace
     /** Runs the code it is given, and everything that code calls inline, compiled for fused
         multiply-add: every a * b + c becomes one instruction with one rounding, which shortens
         the chains of the filter models' feedback. Only this copy of that code is compiled so,
-        and only processors that have the instructions run it. */
+        and only processors that have the instructions run it. A compiler that will not inline
+        across the change of target (Clang 14 does not) leaves the plain code to run here. */
     template <typename Code>
     [[gnu::target ("fma"), gnu::flatten]] void runFused (Code&& code)
     {
@@ -295,6 +296,9 @@ namespace
 bool VelafonAudioProcessor::canFuse() noexcept
 {
    #if DORVANE_FUSED_ARITHMETIC
+    // The detection normally runs as the module loads; running it again is cheap and makes the
+    // answer right even when a host builds the processor from another module's constructor.
+    __builtin_cpu_init();
     return __builtin_cpu_supports ("fma");
    #else
     return false;
