@@ -51,6 +51,14 @@ public:
     std::atomic<float> inputPeak { 0.0f };
     std::atomic<float> outputPeak { 0.0f };
 
+    /** The arithmetic the signal path runs on. The fused kind is the plain one compiled for
+        processors with fused multiply-add, taken where the processor has it; the reference runs
+        the exact tanh, for tests that measure how far the others stray. */
+    enum class Arithmetic { reference, plain, fused };
+
+    /** True where this build and this processor can run the fused arithmetic. */
+    static bool canFuse() noexcept;
+
 private:
     friend struct ProcessorTestAccess;
 
@@ -99,15 +107,7 @@ private:
 
     double currentSampleRate = 44100.0;
 
-public:
-    /** The arithmetic the signal path runs on. The fused kind is the plain one compiled for
-        processors with fused multiply-add, taken where the processor has it; the reference runs
-        the exact tanh, for tests that measure how far the others stray. */
-    enum class Arithmetic { reference, plain, fused };
-
-    static bool canFuse() noexcept;
-
-private:
+    // Chosen once, when the processor is built; the tests switch it to compare the kinds.
     Arithmetic arithmetic = canFuse() ? Arithmetic::fused : Arithmetic::plain;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelafonAudioProcessor)
