@@ -1,10 +1,12 @@
 #include "editor/CustomLookAndFeel.h"
 
+#include "editor/PanelStyle.h"
+
 #include <cmath>
 
 namespace
 {
-    constexpr juce::uint32 accent = 0xff2ed9c6;
+    constexpr juce::uint32 accent = PanelStyle::accent;
     constexpr juce::uint32 controlText = 0xffeceef2;
     constexpr juce::uint32 controlBackground = 0xcc0e0e10;
     constexpr juce::uint32 hairline = 0x24ffffff;

@@ -9,7 +9,7 @@
 
 /** The values of every setting the processor reads on the audio thread, found by ID once:
     looking fifty IDs up in the parameter tree at every block costs more than the block's
-    modulation sums, and the four model settings are read at every sample.
+    modulation sums.
 */
 struct BlockParameters
 {
@@ -62,7 +62,7 @@ struct BlockParameters
     Value inputGain, outputGain, mix, drive, cutoff, resonance, arpColor, ms20HpCutoff, ms20LpCutoff,
           semModeMorph, semBpLevel, env1Amount, filterModel, bypass;
 
-    // Read at every host sample.
+    // The filter models' switches and choices.
     Value moogCompensate, ms20ResMode, ms20Character, filterType;
 
     std::array<Envelope, 2> envelopes;

@@ -357,6 +357,10 @@ void VelafonAudioProcessor::runSamples (juce::AudioBuffer<float>& buffer, int mo
     blockParams.ms20Character = (int) blockParameters.ms20Character->load();
     blockParams.filterType = (int) blockParameters.filterType->load();
 
+    // The MIDI sources only change between blocks, where the block's MIDI is read.
+    const auto blockVelocity = velocity.load();
+    const auto blockModWheel = modWheel.load();
+
     // Gains and exponentials are worked out again only when their inputs have changed.
     const auto unset = std::numeric_limits<float>::quiet_NaN();
     float inputGainDb = unset, inGain = 0.0f;
@@ -418,8 +422,8 @@ void VelafonAudioProcessor::runSamples (juce::AudioBuffer<float>& buffer, int mo
         sources.lfo1 = lfo1.getNextSample();
         sources.lfo2 = lfo2.getNextSample();
         sources.follower = followerLevel;
-        sources.velocity = velocity.load();
-        sources.modWheel = modWheel.load();
+        sources.velocity = blockVelocity;
+        sources.modWheel = blockModWheel;
 
         const auto sums = modRoutes.apply (sources);
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
     /** Every source routed somewhere and both LFOs on their random shapes, LFO2 synchronised. */
@@ -51,6 +53,26 @@ namespace
         processor.processBlock (buffer, midi);
         return counter.stop();
     }
+
+    /** One block of fresh noise through each model in turn: none may allocate, and every output
+        must stay finite. */
+    void expectEveryModelAllocatesNothing (VelafonAudioProcessor& processor, juce::AudioBuffer<float>& buffer,
+                                           juce::Random& random)
+    {
+        juce::MidiBuffer midi;
+
+        for (int model = 0; model < 4; ++model)
+        {
+            fillNoise (buffer, random);
+            setPlain (processor, ParamIDs::filterModel, (float) model);
+
+            const auto report = countProcessBlock (processor, buffer, midi);
+            ASSERT_EQ (report.count, 0) << "model " << model << ", allocations:\n" << report.where;
+
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                ASSERT_TRUE (std::isfinite (buffer.getMagnitude (ch, 0, buffer.getNumSamples())));
+        }
+    }
 } // namespace
 
 TEST (Allocation, ProcessBlockAllocatesNothingAfterPrepare)
@@ -87,7 +109,6 @@ TEST (Allocation, BlocksLongerThanPreparedAllocateNothing)
     processor.prepareToPlay (48000.0, 256);
     routeEverything (processor);
 
-    juce::MidiBuffer midi;
     juce::Random random (6);
 
     // Just over the prepared size, several times it with a remainder, and far beyond it.
@@ -95,21 +116,12 @@ TEST (Allocation, BlocksLongerThanPreparedAllocateNothing)
     {
         SCOPED_TRACE (length);
         juce::AudioBuffer<float> buffer (2, length);
-
-        for (int model = 0; model < 4; ++model)
-        {
-            fillNoise (buffer, random);
-            setPlain (processor, ParamIDs::filterModel, (float) model);
-
-            const auto report = countProcessBlock (processor, buffer, midi);
-            ASSERT_EQ (report.count, 0) << "model " << model << ", allocations:\n" << report.where;
-        }
+        ASSERT_NO_FATAL_FAILURE (expectEveryModelAllocatesNothing (processor, buffer, random));
     }
 }
 
 TEST (Allocation, BlocksBeforeAnyPrepareToPlayAllocateNothing)
 {
-    juce::MidiBuffer midi;
     juce::Random random (7);
 
     // A fresh processor for each size, so that every block is one before any prepareToPlay.
@@ -119,17 +131,6 @@ TEST (Allocation, BlocksBeforeAnyPrepareToPlayAllocateNothing)
         VelafonAudioProcessor processor;
         routeEverything (processor);
         juce::AudioBuffer<float> buffer (2, length);
-
-        for (int model = 0; model < 4; ++model)
-        {
-            fillNoise (buffer, random);
-            setPlain (processor, ParamIDs::filterModel, (float) model);
-
-            const auto report = countProcessBlock (processor, buffer, midi);
-            ASSERT_EQ (report.count, 0) << "model " << model << ", allocations:\n" << report.where;
-
-            for (int ch = 0; ch < 2; ++ch)
-                ASSERT_TRUE (std::isfinite (buffer.getMagnitude (ch, 0, length)));
-        }
+        ASSERT_NO_FATAL_FAILURE (expectEveryModelAllocatesNothing (processor, buffer, random));
     }
 }

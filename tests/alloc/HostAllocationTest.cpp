@@ -30,15 +30,6 @@ namespace
     constexpr float sourceLfo1 = 1, sourceLfo2 = 2, sourceEnv1 = 3, sourceFollower = 5;
     constexpr float destCutoff = 1, destResonance = 2, destDrive = 3, destSemMode = 5;
 
-    void routeSlot (HostedPlugin& host, int slot, float source, float destination, float amount)
-    {
-        const auto prefix = "mod" + std::to_string (slot);
-        host.set ((prefix + "Source").c_str(), source);
-        host.set ((prefix + "Dest").c_str(), destination);
-        host.set ((prefix + "Amount").c_str(), amount);
-        host.set ((prefix + "Enabled").c_str(), 1.0f);
-    }
-
     /** Both LFOs on their random shapes, synchronised to 1/64 at 480 BPM (128 Hz): each draws a
         new random value every 375 samples, so in every block of every round. */
     void routeRandomLfos (HostedPlugin& host)
@@ -56,10 +47,10 @@ namespace
         host.set ("lfo1Shape", sampleAndHold);
         host.set ("lfo2Shape", smoothRandom);
 
-        routeSlot (host, 1, sourceLfo1, destCutoff, 0.5f);
-        routeSlot (host, 2, sourceLfo2, destResonance, 0.3f);
-        routeSlot (host, 3, sourceEnv1, destDrive, 0.5f);
-        routeSlot (host, 4, sourceFollower, destSemMode, 1.0f);
+        host.routeSlot (1, sourceLfo1, destCutoff, 0.5f);
+        host.routeSlot (2, sourceLfo2, destResonance, 0.3f);
+        host.routeSlot (3, sourceEnv1, destDrive, 0.5f);
+        host.routeSlot (4, sourceFollower, destSemMode, 1.0f);
     }
 
     /** Blocks of noise with an input level that opens the envelopes' gate. */

@@ -64,15 +64,6 @@ namespace
         settle (host);
     }
 
-    void routeSlot (HostedPlugin& host, int slot, float source, float destination, float amount)
-    {
-        const auto prefix = "mod" + std::to_string (slot);
-        host.set ((prefix + "Source").c_str(), source);
-        host.set ((prefix + "Dest").c_str(), destination);
-        host.set ((prefix + "Amount").c_str(), amount);
-        host.set ((prefix + "Enabled").c_str(), 1.0f);
-    }
-
     constexpr float sourceLfo1 = 1, sourceEnv1 = 3, sourceVelocity = 6, sourceModWheel = 7;
     constexpr float destMix = 4;
 
@@ -216,7 +207,7 @@ TEST (HostAudio, VelocityAndModWheelRoutedToMixSetTheWetShare)
         SCOPED_TRACE (c.message.getDescription().toStdString());
         HostedPlugin host (rate, blockSize);
         silenceTheWetPath (host);
-        routeSlot (host, 2, c.source, destMix, 1.0f);
+        host.routeSlot (2, c.source, destMix, 1.0f);
         settle (host);
 
         juce::MidiBuffer midi;
@@ -234,7 +225,7 @@ TEST (HostAudio, NewInstanceReportsFullVelocityUntilTheFirstNoteOn)
 {
     HostedPlugin host (rate, blockSize);
     silenceTheWetPath (host);
-    routeSlot (host, 1, sourceVelocity, destMix, 0.5f);
+    host.routeSlot (1, sourceVelocity, destMix, 0.5f);
     settle (host);
 
     auto out = signals::sine (2, 8 * blockSize, 10000.0, 0.5f, rate);
@@ -264,7 +255,7 @@ TEST (HostAudio, SyncedSquareLfoSwitchesTheMixWithTheTempoPeriod)
         host.set ("lfo1Sync", 1.0f);
         host.set ("lfo1SyncDiv", c.division);
         host.set ("lfo1Shape", 3.0f);
-        routeSlot (host, 1, sourceLfo1, destMix, 1.0f);
+        host.routeSlot (1, sourceLfo1, destMix, 1.0f);
         settle (host);
 
         // Mix swings between 0 % and 100 %: the 10 kHz tone is heard dry, then not at all.
@@ -294,7 +285,7 @@ TEST (HostAudio, EnvelopesFollowTheInputLevelNotMidiNotes)
 {
     HostedPlugin host (rate, blockSize);
     silenceTheWetPath (host);
-    routeSlot (host, 1, sourceEnv1, destMix, 1.0f);
+    host.routeSlot (1, sourceEnv1, destMix, 1.0f);
     settle (host);
 
     // A quiet input keeps the gate shut whatever notes arrive: all of it stays dry.

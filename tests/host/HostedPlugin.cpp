@@ -5,6 +5,7 @@
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <stdexcept>
+#include <string>
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> TestPlayHead::getPosition() const
 {
@@ -74,6 +75,15 @@ void HostedPlugin::setNormalised (const juce::String& name, float normalised)
 void HostedPlugin::set (const char* id, float plain)
 {
     parameter (expected::hostIndex (id)).setValueNotifyingHost (expected::normalised (id, plain));
+}
+
+void HostedPlugin::routeSlot (int slot, float source, float destination, float amount)
+{
+    const auto prefix = "mod" + std::to_string (slot);
+    set ((prefix + "Source").c_str(), source);
+    set ((prefix + "Dest").c_str(), destination);
+    set ((prefix + "Amount").c_str(), amount);
+    set ((prefix + "Enabled").c_str(), 1.0f);
 }
 
 void HostedPlugin::prepare (double sampleRate, int blockSize)

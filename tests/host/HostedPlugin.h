@@ -38,6 +38,10 @@ public:
         (an item index for a choice, 0 or 1 for a switch). */
     void set (const char* id, float plain);
 
+    /** Routes modulation slot 1..4 from a source to a destination (their item indexes) and
+        enables it. */
+    void routeSlot (int slot, float source, float destination, float amount);
+
     void prepare (double sampleRate, int blockSize);
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void process (juce::AudioBuffer<float>& buffer);
