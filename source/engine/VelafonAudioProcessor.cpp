@@ -543,12 +543,7 @@ void VelafonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VelafonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-
-    if (xml == nullptr)
-        return;
-
-    const auto state = juce::ValueTree::fromXml (*xml);
+    const auto state = ParameterState::readChunk (data, sizeInBytes);
 
     if (! state.isValid())
         return;

@@ -1,6 +1,7 @@
 #include "presets/ParameterState.h"
 
 #include "presets/SafeFile.h"
+#include "presets/SafeXml.h"
 
 #include <cmath>
 
@@ -8,6 +9,19 @@ namespace
 {
     const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
+
+    // AudioProcessor::copyXmlToBinary's magic number, the bytes "VC2!".
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+
+    juce::ValueTree treeOf (const juce::String& text)
+    {
+        const auto xml = SafeXml::parse (text);
+
+        if (xml == nullptr)
+            return {};
+
+        return juce::ValueTree::fromXml (*xml);
+    }
 } // namespace
 
 juce::ValueTree ParameterState::readFile (const juce::File& file)
@@ -18,12 +32,20 @@ juce::ValueTree ParameterState::readFile (const juce::File& file)
         return {};
 
     // Parsed from text, not from the file, so that the parser opens no other file on its own.
-    const auto xml = juce::parseXML (juce::String::createStringFromData (content->getData(), (int) content->getSize()));
+    return treeOf (juce::String::createStringFromData (content->getData(), (int) content->getSize()));
+}
 
-    if (xml == nullptr)
+juce::ValueTree ParameterState::readChunk (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
         return {};
 
-    return juce::ValueTree::fromXml (*xml);
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (length <= 0)
+        return {};
+
+    return treeOf (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length)));
 }
 
 bool ParameterState::writeFile (const juce::ValueTree& state, const juce::File& file)

@@ -3,7 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** The parameter tree as a document: the framework's XML form of the tree, the body of every
-    preset file and of the host state.
+    preset file and of the host state. Documents from outside are parsed only when they are
+    shallow enough for the framework's parser (SafeXml); a deeper one reads as one that
+    does not parse.
 */
 struct ParameterState
 {
@@ -14,6 +16,12 @@ struct ParameterState
         file is too large or its text is not well-formed XML.
     */
     static juce::ValueTree readFile (const juce::File& file);
+
+    /** The tree a host state chunk holds, in the framework's binary XML form (read as
+        AudioProcessor::getXmlFromBinary reads it); an invalid tree when the data holds no such
+        form or its text is not well-formed XML.
+    */
+    static juce::ValueTree readChunk (const void* data, int sizeInBytes);
 
     /** Writes the tree as an XML document with the default text options, replacing the file
         whole. False, with the file as it was, when nothing could be written.

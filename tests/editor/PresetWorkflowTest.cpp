@@ -1,4 +1,5 @@
 #include "../unit/PresetTestSupport.h"
+#include "TestDocuments.h"
 #include "EditorTestAccess.h"
 #include "FindChild.h"
 #include "MessageLoop.h"
@@ -411,5 +412,49 @@ TEST_F (PresetWorkflowTest, TheBoxFollowsAHostStateRestoreWithinOneTick)
         EXPECT_EQ (presetBox().getText(), c.restored);
         EXPECT_EQ (presetBox().getSelectedId(), c.selectedId);
         EXPECT_EQ (boxItems(), three);
+    }
+}
+
+TEST_F (PresetWorkflowTest, APresetFileNestedThousandsDeepLoadsNothingFromTheArrowOrTheBox)
+{
+    layOutFolder (three);
+    ASSERT_TRUE (presetFile ("03 - Deep").replaceWithText (documents::parameterDocument (documents::crashingDepth)));
+    const std::vector<juce::String> listed { "01 - Init", "02 - Warm LP", "03 - Deep", "Lead" };
+
+    struct Case
+    {
+        const char* what;
+        Step step;
+        int index;                 // stepping moves on to the file that failed to load; picking it does not
+        const char* nameAfterNext; // what the next ">" loads
+    };
+
+    const Case cases[] {
+        { "stepped to with >", { Action::next, {} }, 2, "Lead" },
+        { "picked from the box", { Action::select, "03 - Deep" }, 1, "02 - Warm LP" }, // the next ">" reaches it again
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        openEditor ("02 - Warm LP");
+        setPlain (*processor, "cutoff", editedCutoff);
+        const auto before = allValues (*processor);
+
+        run (c.step);
+
+        auto& manager = processor->presetManager;
+        EXPECT_EQ (allValues (*processor), before);
+        EXPECT_EQ (manager.getCurrentPresetName(), "02 - Warm LP");
+        EXPECT_EQ (manager.getCurrentIndex(), c.index);
+        EXPECT_EQ (boxItems(), listed);
+        EXPECT_EQ (presetBox().getText(), "02 - Warm LP");
+
+        click (">");
+        EXPECT_EQ (manager.getCurrentIndex(), c.index + 1);
+        EXPECT_EQ (manager.getCurrentPresetName(), c.nameAfterNext);
+        EXPECT_EQ (presetBox().getText(), c.nameAfterNext);
+
+        editor.reset();
     }
 }

@@ -2,10 +2,12 @@
 #include "ExpectedParameters.h"
 #include "HostedPlugin.h"
 #include "TemporaryHome.h"
+#include "TestDocuments.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -218,4 +220,86 @@ TEST_F (HostStateTest, AFactoryPresetRecalledThroughTheHostShowsItsSettings)
     const auto saved = pluginXml (host.saveState());
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getStringAttribute ("presetName"), juce::String (preset.name));
+}
+
+namespace
+{
+    /** A thread with the small stack that some hosts give the thread they load state on. */
+    class SmallStackThread final : public juce::Thread
+    {
+    public:
+        explicit SmallStackThread (std::function<void()> toRun)
+            : juce::Thread ("state loader", 256 * 1024), work (std::move (toRun))
+        {
+        }
+
+        void run() override { work(); }
+
+    private:
+        std::function<void()> work;
+    };
+
+    /** Runs the call on a small stack while this, the message thread, serves the message lock
+        that the host's state call takes.
+    */
+    void runOnSmallStack (std::function<void()> call)
+    {
+        SmallStackThread thread (std::move (call));
+        thread.startThread();
+
+        while (thread.isThreadRunning())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+} // namespace
+
+TEST_F (HostStateTest, AChunkNestedTooDeepChangesNothingEvenOnAStateThreadWithASmallStack)
+{
+    HostedPlugin host;
+    host.set ("cutoff", 5000.0f);
+    host.set ("resonance", 0.5f);
+
+    const auto baseline = host.saveState();
+    host.restoreState (baseline);
+    const auto valuesBefore = hostValues (host);
+
+    // The deepest nesting the plug-in reads; its own documents are two deep.
+    constexpr int limit = 64;
+
+    struct Case
+    {
+        const char* what;
+        int depth;
+        bool smallStack, loads;
+    };
+
+    const Case cases[] {
+        { "a hundred thousand deep", documents::crashingDepth, false, false },
+        { "a thousand deep, on a small stack", 1000, true, false },
+        { "one past the limit, on a small stack", limit + 1, true, false },
+        { "at the limit, on a small stack", limit, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto state = HostedPlugin::hostStateWithComponent (documents::binaryChunk (documents::parameterDocument (c.depth)));
+        const auto restore = [&] { host.restoreState (state); };
+
+        if (c.smallStack)
+            runOnSmallStack (restore);
+        else
+            restore();
+
+        if (c.loads)
+        {
+            EXPECT_NEAR (host.parameter (expected::hostIndex ("cutoff")).getValue(), expected::normalised ("cutoff", 321.0f), 1.0e-6);
+            EXPECT_NEAR (host.parameter (expected::hostIndex ("resonance")).getValue(), expected::normalised ("resonance", 0.0f), 1.0e-6);
+            host.restoreState (baseline);
+        }
+        else
+        {
+            EXPECT_EQ (hostValues (host), valuesBefore);
+            EXPECT_EQ (host.saveState(), baseline);
+        }
+    }
 }

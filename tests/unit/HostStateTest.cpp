@@ -1,4 +1,6 @@
 #include "PresetTestSupport.h"
+#include "TestDocuments.h"
+#include "presets/SafeXml.h"
 
 namespace
 {
@@ -14,16 +16,7 @@ namespace
         p.setStateInformation (state.getData(), (int) state.getSize());
     }
 
-    /** A chunk in the processor's own layout around any text. */
-    juce::MemoryBlock chunkAround (const juce::String& xmlText)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-        out << xmlText;
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
+    using documents::binaryChunk;
 
     void randomise (VelafonAudioProcessor& p, juce::Random& random)
     {
@@ -77,17 +70,17 @@ TEST_F (HostStateTest, ANewInstanceSavesInitAndAChunkWithoutANameRestoresInit)
     EXPECT_EQ (fresh->getStringAttribute ("presetName"), "Init");
 
     ASSERT_TRUE (p->presetManager.savePreset ("Named"));
-    restore (*p, chunkAround ("<PARAMETERS><PARAM id=\"drive\" value=\"6\"/></PARAMETERS>"));
+    restore (*p, binaryChunk ("<PARAMETERS><PARAM id=\"drive\" value=\"6\"/></PARAMETERS>"));
     EXPECT_EQ (p->presetManager.getCurrentPresetName(), "Init");
     EXPECT_EQ (p->presetManager.getCurrentIndex(), -1);
     EXPECT_FLOAT_EQ (plain (*p, "drive"), 6.0f);
 
     // With a preset named "Init" in the folder, that is its place.
     ASSERT_TRUE (p->presetManager.savePreset ("Init"));
-    restore (*p, chunkAround ("<PARAMETERS/>"));
+    restore (*p, binaryChunk ("<PARAMETERS/>"));
     EXPECT_EQ (p->presetManager.getCurrentIndex(), p->presetManager.getPresetNames().indexOf ("Init"));
 
-    restore (*p, chunkAround ("<PARAMETERS presetName=\"Nowhere\"/>"));
+    restore (*p, binaryChunk ("<PARAMETERS presetName=\"Nowhere\"/>"));
     EXPECT_EQ (p->presetManager.getCurrentPresetName(), "Nowhere");
     EXPECT_EQ (p->presetManager.getCurrentIndex(), -1);
 }
@@ -99,7 +92,7 @@ TEST_F (HostStateTest, ANonFiniteValueInAChunkRestoresThatParameterDefault)
     setPlain (*p, "resonance", 0.9f);
     setPlain (*p, "lfo1Shape", 3.0f);
 
-    restore (*p, chunkAround ("<PARAMETERS presetName=\"X\"><PARAM id=\"cutoff\" value=\"nan\"/>"
+    restore (*p, binaryChunk ("<PARAMETERS presetName=\"X\"><PARAM id=\"cutoff\" value=\"nan\"/>"
                               "<PARAM id=\"resonance\" value=\"-inf\"/><PARAM id=\"lfo1Shape\" value=\"NaN\"/>"
                               "<PARAM id=\"drive\" value=\"6\"/></PARAMETERS>"));
 
@@ -147,8 +140,12 @@ TEST_F (HostStateTest, DataThatDoesNotParseChangesNothing)
         { "cut inside the last entry", prefix (baseline.getSize() - 30) },
         { "wrong magic", wrongMagic },
         { "zero length", zeroLength },
-        { "not XML", chunkAround ("this is no xml") },
-        { "unclosed element", chunkAround ("<PARAMETERS><PARAM id=\"cutoff\" value=\"30\"/>") },
+        { "not XML", binaryChunk ("this is no xml") },
+        { "unclosed element", binaryChunk ("<PARAMETERS><PARAM id=\"cutoff\" value=\"30\"/>") },
+        { "nested a hundred thousand deep", binaryChunk (documents::parameterDocument (documents::crashingDepth)) },
+        { "nested one level too deep", binaryChunk (documents::parameterDocument (SafeXml::maxDepth + 1)) },
+        { "text after an instruction, which the parser reads for ever",
+          binaryChunk ("<PARAMETERS><PARAM id=\"cutoff\" value=\"30\"/><?p?>x</PARAMETERS>") },
         { "garbage", garbage },
     };
 
@@ -167,7 +164,7 @@ TEST_F (HostStateTest, AnyRootReplacesTheTreeAndParametersItDoesNotNameTakeTheir
     auto p = makeProcessor();
     randomise (*p, random);
 
-    restore (*p, chunkAround ("<OTHER presetName=\"P\"><PARAM id=\"cutoff\" value=\"250\"/><NOTE text=\"t\"/></OTHER>"));
+    restore (*p, binaryChunk ("<OTHER presetName=\"P\"><PARAM id=\"cutoff\" value=\"250\"/><NOTE text=\"t\"/></OTHER>"));
 
     auto expectedValues = defaults();
     expectedValues["cutoff"] = 250.0f;

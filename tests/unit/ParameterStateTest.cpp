@@ -1,4 +1,6 @@
 #include "PresetTestSupport.h"
+#include "TestDocuments.h"
+#include "presets/SafeXml.h"
 
 namespace
 {
@@ -130,4 +132,56 @@ TEST_F (ParameterStateTest, APresetNameFromTheHostStateIsEscapedInLaterFilesAndN
 
     manager.loadPreset ("After");
     EXPECT_EQ (manager.getCurrentPresetName(), "After");
+}
+
+TEST_F (ParameterStateTest, ADocumentNestedPastTheDepthLimitLoadsNothingFromAFileOrAHostAndOneAtTheLimitLoads)
+{
+    constexpr auto limit = SafeXml::maxDepth;
+
+    // Markup inside attribute values and a comment, which must neither close nor open anything.
+    const juce::String tricky = "<PARAMETERS note=\"/></PARAMETERS>\"><!-- </PARAMETERS> <PARAM id=\"cutoff\" value=\"7\"/> -->"
+                                "<PARAM id=\"cutoff\" value=\"321\" x=\"</PARAM>\" y='<a><b>'/>";
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool loads;
+    };
+
+    const Case cases[] {
+        { "at the limit", documents::parameterDocument (limit), true },
+        { "one past the limit", documents::parameterDocument (limit + 1), false },
+        { "'/>' and '<' in values and a comment, at the limit", tricky + documents::nested (limit - 1, "<a v=\"/>\">") + "</PARAMETERS>", true },
+        { "the same, one past the limit", tricky + documents::nested (limit, "<a v=\"/>\">") + "</PARAMETERS>", false },
+    };
+
+    auto p = makeProcessor();
+    auto& manager = p->presetManager;
+
+    for (const auto& c : cases)
+    {
+        for (const bool fromHost : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (fromHost ? ", from the host" : ", from a file"));
+            setPlain (*p, "cutoff", 5000.0f);
+            setPlain (*p, "resonance", 0.5f);
+            manager.restoreFromState (juce::ValueTree ("PARAMETERS").setProperty ("presetName", "Before", nullptr));
+
+            if (fromHost)
+            {
+                const auto chunk = documents::binaryChunk (c.text);
+                p->setStateInformation (chunk.getData(), (int) chunk.getSize());
+            }
+            else
+            {
+                ASSERT_TRUE (presetFile ("Nested").replaceWithText (c.text));
+                manager.loadPreset ("Nested");
+            }
+
+            EXPECT_FLOAT_EQ (plain (*p, "cutoff"), c.loads ? 321.0f : 5000.0f);
+            EXPECT_FLOAT_EQ (plain (*p, "resonance"), c.loads ? defaults()["resonance"] : 0.5f);
+            EXPECT_EQ (manager.getCurrentPresetName(), ! c.loads ? "Before" : fromHost ? "Init" : "Nested");
+        }
+    }
 }

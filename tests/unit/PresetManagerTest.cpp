@@ -1,5 +1,6 @@
 #include "ExpectedFactoryPresets.h"
 #include "PresetTestSupport.h"
+#include "TestDocuments.h"
 #include "presets/PresetManager.h"
 
 #include <sys/stat.h>
@@ -356,10 +357,11 @@ TEST_F (PresetManagerTest, FilesThatHoldNoPresetLoadNothingAndDoNotStopStepping)
         binary.append (&byte, 1);
     }
     ASSERT_TRUE (presetFile ("D").replaceWithData (binary.getData(), binary.getSize()));
+    ASSERT_TRUE (presetFile ("Deep").replaceWithText (documents::parameterDocument (documents::crashingDepth)));
 
     manager.loadPreset ("A");
 
-    for (const char* broken : { "B", "C", "D" })
+    for (const char* broken : { "B", "C", "D", "Deep" })
     {
         SCOPED_TRACE (broken);
         manager.nextPreset();
@@ -371,8 +373,12 @@ TEST_F (PresetManagerTest, FilesThatHoldNoPresetLoadNothingAndDoNotStopStepping)
     manager.nextPreset();
     expectCurrent (*p, "E", 500.0f);
 
-    manager.loadPreset ("B");
-    expectCurrent (*p, "E", 500.0f);
+    for (const char* broken : { "B", "Deep" })
+    {
+        SCOPED_TRACE (broken);
+        manager.loadPreset (broken);
+        expectCurrent (*p, "E", 500.0f);
+    }
 }
 
 TEST_F (PresetManagerTest, ListsOnlyRegularFilesWhoseNamesLoad)
