@@ -33,7 +33,7 @@ namespace
     class NestingScan
     {
     public:
-        NestingScan (Pointer text, int limitToUse) : input (text), limit (limitToUse) {}
+        explicit NestingScan (Pointer text) : input (text) {}
 
         SafeXml::Scan scanDocument()
         {
@@ -206,26 +206,13 @@ namespace
                     continue;
                 }
 
-                for (;; ++input)
+                while (*input != '<' && *input != '&' && *input != 0)
+                    ++input;
+
+                if (*input == 0)
                 {
-                    auto nextChar = *input;
-
-                    if (nextChar == '\r')
-                    {
-                        nextChar = '\n';
-
-                        if (input[1] == '\n')
-                            continue;
-                    }
-
-                    if (nextChar == '<' || nextChar == '&')
-                        break;
-
-                    if (nextChar == 0)
-                    {
-                        outOfData = true;
-                        return false;
-                    }
+                    outOfData = true;
+                    return false;
                 }
             }
         }
@@ -515,10 +502,9 @@ namespace
             return ! stopped();
         }
 
-        bool stopped() const noexcept { return unsafe || deepest > limit; }
+        bool stopped() const noexcept { return unsafe || deepest > SafeXml::maxDepth; }
 
         Pointer input;
-        const int limit;
         int deepest = 0;
         bool outOfData = false, inExpansion = false, unsafe = false;
     };
@@ -526,7 +512,7 @@ namespace
 
 SafeXml::Scan SafeXml::scan (const juce::String& text)
 {
-    return NestingScan (text.getCharPointer(), maxDepth).scanDocument();
+    return NestingScan (text.getCharPointer()).scanDocument();
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse (const juce::String& text)
