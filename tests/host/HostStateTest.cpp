@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 namespace
 {
@@ -300,6 +302,151 @@ TEST_F (HostStateTest, AChunkNestedTooDeepChangesNothingEvenOnAStateThreadWithAS
         {
             EXPECT_EQ (hostValues (host), valuesBefore);
             EXPECT_EQ (host.saveState(), baseline);
+        }
+    }
+}
+
+namespace
+{
+    /** The wrapper's private data as the wrapper writes it: one flat tree holding its bypass,
+        here with an optional text property that makes it longer.
+    */
+    juce::MemoryBlock wrapperTrailer (bool bypassed, const juce::String& padding = {})
+    {
+        juce::ValueTree tree ("JUCEPrivateData");
+        tree.setProperty ("Bypass", bypassed, nullptr);
+
+        if (padding.isNotEmpty())
+            tree.setProperty ("Padding", padding, nullptr);
+
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+
+    /** A flat trailer that switches the bypass off, padded to exactly this many bytes. */
+    juce::MemoryBlock wrapperTrailerOfSize (size_t bytes)
+    {
+        for (int length = 1;; ++length)
+        {
+            auto trailer = wrapperTrailer (false, juce::String::repeatedString ("x", length));
+
+            if (trailer.getSize() == bytes)
+                return trailer;
+
+            if (trailer.getSize() > bytes)
+                throw std::logic_error ("no padding gives a trailer of " + std::to_string (bytes) + " bytes");
+        }
+    }
+
+    /** A trailer whose tree switches the bypass off and holds a chain of children, `depth` levels
+        in all. Written by hand: the framework's writer recurses as deep as its reader.
+    */
+    juce::MemoryBlock nestedWrapperTrailer (int depth)
+    {
+        juce::MemoryOutputStream out;
+        out.writeString ("JUCEPrivateData");
+        out.writeCompressedInt (1);
+        out.writeString ("Bypass");
+        juce::var (false).writeToStream (out);
+
+        for (int level = 2; level <= depth; ++level)
+        {
+            out.writeCompressedInt (1); // the level above has one child ...
+            out.writeString ("a");      // ... of this type ...
+            out.writeCompressedInt (0); // ... with no properties
+        }
+
+        out.writeCompressedInt (0);
+        return out.getMemoryBlock();
+    }
+
+    /** What the wrapper stores for the plug-in: the processor's chunk, 8 zero bytes, the trailer,
+        the trailer's size in 8 little-endian bytes and the wrapper's identifier.
+    */
+    juce::MemoryBlock framed (const juce::MemoryBlock& chunk, const juce::MemoryBlock& trailer,
+                              std::optional<juce::uint64> sizeField = {})
+    {
+        juce::MemoryOutputStream out;
+        out << chunk;
+        out.writeInt64 (0);
+        out << trailer;
+        out.writeInt64 ((juce::int64) sizeField.value_or (trailer.getSize()));
+        out << "JUCEPrivateData";
+        return out.getMemoryBlock();
+    }
+
+    bool wrapperBypassed (HostedPlugin& host)
+    {
+        return host.plugin().getBypassParameter()->getValue() >= 0.5f;
+    }
+} // namespace
+
+TEST_F (HostStateTest, ADamagedWrapperTrailerNeverReachesOutsideTheStateNorSetsTheBypass)
+{
+    HostedPlugin host;
+    ASSERT_NE (host.plugin().getBypassParameter(), nullptr);
+    host.set ("cutoff", 5000.0f);
+
+    // The processor's own chunk as a project saved it, and one that sets the cutoff to 321 Hz.
+    const auto xml = pluginXml (host.saveState());
+    ASSERT_NE (xml, nullptr);
+    juce::MemoryBlock saved;
+    juce::AudioProcessor::copyXmlToBinary (*xml, saved);
+    const auto chunk = documents::binaryChunk (documents::parameterDocument (1));
+
+    // The longest trailer the wrapper reads; its own is 29 bytes.
+    constexpr size_t bound = 1024;
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock state;
+        bool bypassBefore, loads, bypassAfter, smallStack = false;
+    };
+
+    const auto offTrailer = wrapperTrailer (false);
+
+    const Case cases[] {
+        { "the size field past the chunk", framed (chunk, offTrailer, 0xFFFFFFFF00000010ull), true, false, true },
+        { "the size field 4096 bytes too large", framed (chunk, offTrailer, offTrailer.getSize() + 4096), true, false, true },
+        { "a trailer nested a hundred thousand deep", framed (chunk, nestedWrapperTrailer (documents::crashingDepth)), true, true, true },
+        { "a trailer with one child", framed (chunk, nestedWrapperTrailer (2)), true, true, true },
+        { "a trailer one byte past the bound", framed (chunk, wrapperTrailerOfSize (bound + 1)), true, true, true },
+        { "a trailer at the bound", framed (chunk, wrapperTrailerOfSize (bound)), true, true, false },
+        { "an intact trailer with the bypass on", framed (chunk, wrapperTrailer (true)), false, true, true },
+        { "an intact trailer with the bypass off", framed (chunk, offTrailer), true, true, false },
+        // Deep enough to overflow a reader that recurses on a 256 kB stack, not on the main thread's.
+        { "a deep trailer on a small stack", framed (chunk, nestedWrapperTrailer (5000)), true, true, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        host.restoreState (HostedPlugin::hostStateWithComponent (framed (saved, wrapperTrailer (c.bypassBefore))));
+        ASSERT_EQ (wrapperBypassed (host), c.bypassBefore);
+        const auto before = host.saveState();
+        const auto valuesBefore = hostValues (host);
+
+        const auto state = HostedPlugin::hostStateWithComponent (c.state);
+        const auto restore = [&] { host.restoreState (state); };
+
+        if (c.smallStack)
+            runOnSmallStack (restore);
+        else
+            restore();
+
+        EXPECT_EQ (wrapperBypassed (host), c.bypassAfter);
+
+        if (c.loads)
+        {
+            EXPECT_NEAR (host.parameter (expected::hostIndex ("cutoff")).getValue(), expected::normalised ("cutoff", 321.0f), 1.0e-6);
+        }
+        else
+        {
+            EXPECT_EQ (hostValues (host), valuesBefore);
+            EXPECT_EQ (host.saveState(), before);
         }
     }
 }
