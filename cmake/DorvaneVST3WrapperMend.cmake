@@ -102,8 +102,8 @@ set (dorvane_wrapper_private_read_mended [==[
             return count >= 0;
         };
 
-        // The reader takes a fixed size for numbers and switches whatever a value's length says,
-        // so the two must agree; it recurses into arrays.
+        // The reader takes a fixed size for an int, a bool, a double or an int64 whatever the
+        // value's length says, so the two must agree; it recurses into arrays.
         const auto isPlainValue = [] (uint8 marker, int numBytes)
         {
             switch (marker)
